@@ -1,0 +1,45 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+TraceSink g_sink;
+bool g_echo = true;
+} // namespace
+
+void trace::setSink(TraceSink sink) { g_sink = std::move(sink); }
+bool trace::enabled() { return static_cast<bool>(g_sink); }
+void trace::emit(std::string_view ev, const nlohmann::json& fields) {
+    if (g_sink) g_sink(ev, fields);
+}
+
+void setLogEcho(bool toStderr) { g_echo = toStderr; }
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
+    if (g_sink) g_sink("log", {{"text", text}});
+}
+
+void androidLog(const char* tag, const std::string& text) {
+    if (g_echo) std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
+    if (g_sink) g_sink("androidLog", {{"tag", tag}, {"text", text}});
+}
+
+void messageBox(const std::string& text, const std::string& title) {
+    if (g_echo) std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), text.c_str());
+    if (g_sink) g_sink("msgbox", {{"title", title}, {"text", text}});
+}
+
+} // namespace engine
