@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Generates every data file of the game into one folder.
+
+Each generator module in this folder (pictures, skeletons, particles, sounds, strings) has a
+function generate(out_dir, manifest) that writes its files and records each one in the manifest
+with add(manifest, name, description). The output is byte-for-byte the same on every run.
+"""
+import argparse
+import importlib
+import json
+import os
+import sys
+
+MODULES = ["pictures", "skeletons", "particles", "sounds", "strings"]
+
+
+def add(manifest, name, description):
+    manifest[name] = description
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--only", nargs="*", default=None, help="run only these modules")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    manifest = {}
+    for name in MODULES:
+        if args.only and name not in args.only:
+            continue
+        try:
+            module = importlib.import_module(name)
+        except ModuleNotFoundError as e:
+            if e.name == name:
+                continue
+            raise
+        module.generate(args.out, manifest)
+    entries = []
+    for name in sorted(manifest):
+        path = os.path.join(args.out, name)
+        size = os.path.getsize(path) if os.path.exists(path) else 0
+        entries.append({"file": name, "bytes": size, "shows": manifest[name]})
+    with open(os.path.join(args.out, "MANIFEST.json"), "w", encoding="utf-8") as f:
+        json.dump(entries, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
