@@ -1,0 +1,43 @@
+// The persistent key-value store: bool and int values in one file of the writable folder.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// Key-value store with typed values; flush() writes the file atomically.
+class UserDefault {
+public:
+    /// The one store, backed by "UserDefault.json" in the writable folder (loaded on first use).
+    static UserDefault& getInstance();
+    /// Forgets the loaded state so the next getInstance() reads the file again (tests, restarts).
+    static void reset();
+
+    /// Reads an int; a missing key, or one stored as a bool, gives `fallback`.
+    int getIntegerForKey(const char* key, int fallback = 0);
+    /// Reads a bool; a missing key, or one stored as an int, gives `fallback`.
+    bool getBoolForKey(const char* key, bool fallback = false);
+    void setIntegerForKey(const char* key, int value);
+    void setBoolForKey(const char* key, bool value);
+    /// Writes every value to the file: temporary file, fsync, rename, fsync of the folder.
+    /// Returns false (and logs) when the file could not be written; the old file then stays.
+    bool flush();
+
+    /// Path of the backing file.
+    std::string filePath() const;
+
+    using Value = std::variant<int, bool>;
+    /// Parses the file format; on error logs `name` with the position and returns false.
+    static bool parse(const std::string& text, const std::string& name, std::map<std::string, Value>& out);
+    /// Serialises values in the file format.
+    static std::string serialise(const std::map<std::string, Value>& values);
+
+private:
+    UserDefault();
+    void load();
+    std::map<std::string, Value> m_values;
+};
+
+} // namespace engine
