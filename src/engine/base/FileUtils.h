@@ -2,7 +2,9 @@
 // inside the asset folder.
 #pragma once
 
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,15 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    /// Sets the folder the game's data files are read from.
+    /// Sets the folder the game's data files are read from; names reported before may be
+    /// reported again for the new folder.
     void setAssetRoot(const std::string& dir);
     const std::string& getAssetRoot() const { return m_assetRoot; }
 
     /// Sets the folder the store and the share picture are written to (created if missing).
     void setWritablePath(const std::string& dir);
-    /// The writable folder, ending with '/'.
+    /// The writable folder, ending with '/'; when never set, a new folder under the system temp
+    /// dir.
     std::string getWritablePath() const;
 
     /// Full path of a data file, or "" when the name is unsafe (absolute, "..", NUL, backslash)
@@ -34,8 +38,13 @@ public:
     static bool isSafeRelativeName(const std::string& name);
 
 private:
+    void logMissingOnce(const std::string& name) const;
+
     std::string m_assetRoot = ".";
-    std::string m_writablePath;
+    mutable std::string m_writablePath;
+    mutable std::mutex m_mutex;
+    mutable std::set<std::string> m_loggedUnsafe;
+    mutable std::set<std::string> m_loggedMissing;
 };
 
 } // namespace engine

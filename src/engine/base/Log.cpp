@@ -10,13 +10,19 @@ TraceSink g_sink;
 bool g_echo = true;
 } // namespace
 
-void trace::setSink(TraceSink sink) { g_sink = std::move(sink); }
-bool trace::enabled() { return static_cast<bool>(g_sink); }
+void trace::setSink(TraceSink sink) {
+    g_sink = std::move(sink);
+}
+bool trace::enabled() {
+    return static_cast<bool>(g_sink);
+}
 void trace::emit(std::string_view ev, const nlohmann::json& fields) {
     if (g_sink) g_sink(ev, fields);
 }
 
-void setLogEcho(bool toStderr) { g_echo = toStderr; }
+void setLogEcho(bool toStderr) {
+    g_echo = toStderr;
+}
 
 void log(const char* format, ...) {
     va_list args;

@@ -25,7 +25,7 @@ public:
     /// Returns false (and logs) when the file could not be written; the old file then stays.
     bool flush();
 
-    /// Path of the backing file.
+    /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;
 
     using Value = std::variant<int, bool>;
@@ -37,6 +37,7 @@ public:
 private:
     UserDefault();
     void load();
+    std::string m_path;
     std::map<std::string, Value> m_values;
 };
 

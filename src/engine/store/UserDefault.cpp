@@ -1,0 +1,208 @@
+// The key-value store: a flat JSON object in the writable folder, replaced atomically on flush.
+#include "engine/store/UserDefault.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFileName = "UserDefault.json";
+
+std::unique_ptr<UserDefault>& instanceSlot() {
+    static std::unique_ptr<UserDefault> slot;
+    return slot;
+}
+
+// Writes all of `data` to `fd`, retrying short writes and interrupted calls.
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+} // namespace
+
+UserDefault& UserDefault::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new UserDefault());
+        slot->load();
+    }
+    return *slot;
+}
+
+void UserDefault::reset() {
+    instanceSlot().reset();
+}
+
+UserDefault::UserDefault() : m_path(FileUtils::getInstance().getWritablePath() + kFileName) {}
+
+std::string UserDefault::filePath() const {
+    return m_path;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int fallback) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return fallback;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool fallback) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return fallback;
+    const bool* v = std::get_if<bool>(&it->second);
+    return v ? *v : fallback;
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    m_values[key] = value;
+    if (trace::enabled()) trace::emit("store.set", {{"key", key}, {"type", "int"}, {"value", value}});
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    m_values[key] = value;
+    if (trace::enabled()) trace::emit("store.set", {{"key", key}, {"type", "bool"}, {"value", value}});
+}
+
+bool UserDefault::parse(const std::string& text, const std::string& name, std::map<std::string, Value>& out) {
+    out.clear();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser counts the failing character from 1 (end of input counts as one more);
+        // the log gives the 0-based offset, and the message without its line/column prefix.
+        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        std::string message = e.what();
+        size_t column = message.find("column ");
+        size_t colon = column == std::string::npos ? column : message.find(": ", column);
+        if (colon != std::string::npos) message.erase(0, colon + 2);
+        log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), offset, message.c_str());
+        return false;
+    }
+    if (!doc.is_object()) {
+        log("UserDefault: cannot read '%s' at byte 0: the top level is a %s, not an object", name.c_str(),
+            doc.type_name());
+        return false;
+    }
+    std::map<std::string, Value> values;
+    for (const auto& [key, v] : doc.items()) {
+        if (v.is_boolean()) {
+            values[key] = v.get<bool>();
+        } else if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
+            values[key] = static_cast<int>(v.get<uint64_t>());
+        } else if (v.is_number_integer() && !v.is_number_unsigned() &&
+                   v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                   v.get<int64_t>() <= std::numeric_limits<int>::max()) {
+            values[key] = static_cast<int>(v.get<int64_t>());
+        } else {
+            log("UserDefault: cannot read '%s': key '%s' holds %s, not a 32-bit integer or a boolean",
+                name.c_str(), key.c_str(), v.dump().c_str());
+            return false;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
+std::string UserDefault::serialise(const std::map<std::string, Value>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, v] : values) {
+        if (const bool* b = std::get_if<bool>(&v))
+            doc[key] = *b;
+        else
+            doc[key] = std::get<int>(v);
+    }
+    return doc.dump(2) + "\n";
+}
+
+void UserDefault::load() {
+    // A temporary file left by an interrupted flush was never renamed into place: the main
+    // file is still the last complete one.
+    ::unlink((m_path + ".tmp").c_str());
+
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in.is_open()) return; // first run: nothing stored yet
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (parse(text, m_path, m_values)) return;
+
+    m_values.clear();
+    std::string aside = m_path + ".corrupt";
+    if (std::rename(m_path.c_str(), aside.c_str()) == 0)
+        log("UserDefault: kept the unreadable store aside as '%s' and started empty", aside.c_str());
+    else
+        log("UserDefault: cannot move the unreadable store to '%s': %s", aside.c_str(), std::strerror(errno));
+}
+
+bool UserDefault::flush() {
+    if (trace::enabled()) trace::emit("store.flush");
+    const std::string tmp = m_path + ".tmp";
+    const std::string data = serialise(m_values);
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        log("UserDefault: cannot replace '%s': %s", m_path.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is durable only once the folder's entry is on disk too.
+    std::string folder = folderOf(m_path);
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) {
+        log("UserDefault: cannot sync the folder '%s': %s", folder.c_str(), std::strerror(errno));
+        if (dfd >= 0) ::close(dfd);
+        return false;
+    }
+    ::close(dfd);
+    return true;
+}
+
+} // namespace engine

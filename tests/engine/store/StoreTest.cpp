@@ -1,0 +1,206 @@
+// The key-value store: round trips, typed reads, corrupt files, failed and atomic flushes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "engine/base/FileUtils.h"
+#include "engine/store/UserDefault.h"
+#include "../ServiceTestSupport.h"
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+using zbtest::anyLineHas;
+using zbtest::readFile;
+using zbtest::writeFile;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setWritablePath(m_dir.path().string());
+        UserDefault::reset();
+    }
+    void TearDown() override { UserDefault::reset(); }
+
+    // Drops the loaded store so the next access reads the file again.
+    UserDefault& reload() {
+        UserDefault::reset();
+        return UserDefault::getInstance();
+    }
+    std::string storeFile() const { return m_dir.file("UserDefault.json"); }
+
+    zbtest::TempDir m_dir;
+    zbtest::TraceRecorder m_trace;
+};
+
+TEST_F(StoreTest, ValuesSurviveAFlushAndReload) {
+    UserDefault& store = UserDefault::getInstance();
+    EXPECT_EQ(store.filePath(), storeFile());
+    store.setIntegerForKey("DoneValOfPhase1", 7);
+    store.setIntegerForKey("low", INT_MIN);
+    store.setIntegerForKey("high", INT_MAX);
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    store.setBoolForKey("isAdColonyAdAvailable", false);
+    store.setIntegerForKey("DoneValOfPhase1", 8); // later writes win
+    ASSERT_TRUE(store.flush());
+
+    UserDefault& again = reload();
+    EXPECT_EQ(again.getIntegerForKey("DoneValOfPhase1", -1), 8);
+    EXPECT_EQ(again.getIntegerForKey("low"), INT_MIN);
+    EXPECT_EQ(again.getIntegerForKey("high"), INT_MAX);
+    EXPECT_TRUE(again.getBoolForKey("IsLocalAppLanguage", false));
+    EXPECT_FALSE(again.getBoolForKey("isAdColonyAdAvailable", true));
+    EXPECT_EQ(again.getIntegerForKey("never", 42), 42);
+
+    // The file is a flat object with JSON integers and booleans, and no temporary is left.
+    nlohmann::json doc = nlohmann::json::parse(readFile(storeFile()));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc.size(), 5u);
+    EXPECT_TRUE(doc["DoneValOfPhase1"].is_number_integer());
+    EXPECT_TRUE(doc["IsLocalAppLanguage"].is_boolean());
+    EXPECT_FALSE(fs::exists(storeFile() + ".tmp"));
+    EXPECT_TRUE(m_trace.logs().empty());
+}
+
+TEST_F(StoreTest, AReadOfTheOtherTypeGivesTheFallback) {
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("count", 1);
+    store.setBoolForKey("flag", true);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reload");
+        UserDefault& s = pass == 0 ? store : reload();
+        EXPECT_FALSE(s.getBoolForKey("count", false));
+        EXPECT_TRUE(s.getBoolForKey("count", true));
+        EXPECT_EQ(s.getIntegerForKey("flag", 5), 5);
+        EXPECT_EQ(s.getIntegerForKey("flag", 0), 0);
+        if (pass == 0) {
+            ASSERT_TRUE(store.flush());
+        }
+    }
+    // Writing the other type replaces the value and its type.
+    UserDefault& s = UserDefault::getInstance();
+    s.setBoolForKey("count", true);
+    EXPECT_TRUE(s.getBoolForKey("count"));
+    EXPECT_EQ(s.getIntegerForKey("count", -3), -3);
+}
+
+TEST_F(StoreTest, WritesAndFlushesGoToTheTrace) {
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("sound_UI", 0);
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    ASSERT_TRUE(store.flush());
+    std::vector<nlohmann::json> expected = {
+        {{"ev", "store.set"}, {"fields", {{"key", "sound_UI"}, {"type", "int"}, {"value", 0}}}},
+        {{"ev", "store.set"}, {"fields", {{"key", "IsLocalAppLanguage"}, {"type", "bool"}, {"value", true}}}},
+        {{"ev", "store.flush"}, {"fields", nlohmann::json::object()}},
+    };
+    EXPECT_EQ(m_trace.events(), expected);
+}
+
+TEST_F(StoreTest, AMissingFileIsAnEmptyStoreWithoutComplaint) {
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("isFirst_Install", 0), 0);
+    EXPECT_TRUE(m_trace.logs().empty());
+    EXPECT_FALSE(fs::exists(storeFile() + ".corrupt"));
+}
+
+struct CorruptCase {
+    const char* label;
+    const char* text;
+    const char* logPart; // a piece the log line must hold besides the file name
+};
+
+TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
+    const CorruptCase cases[] = {
+        {"garbage", "hello there", "at byte "},           {"truncated", "{\"a\": 1, \"b\": tr", "at byte 16"},
+        {"unclosed", "{\"a\": 1", "at byte 7"},           {"empty file", "", "at byte 0"},
+        {"binary", "\x01\x02\xff", "at byte "},           {"array at the top", "[1, 2]", "not an object"},
+        {"number at the top", "3", "not an object"},      {"real value", "{\"a\": 1, \"b\": 1.5}", "'b'"},
+        {"string value", "{\"a\": \"1\"}", "'a'"},        {"null value", "{\"a\": null}", "'a'"},
+        {"nested object", "{\"a\": {\"b\": 1}}", "'a'"},  {"above 32 bits", "{\"a\": 2147483648}", "'a'"},
+        {"below 32 bits", "{\"a\": -2147483649}", "'a'"},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_trace.clear();
+        fs::remove(storeFile() + ".corrupt");
+        writeFile(storeFile(), c.text);
+
+        UserDefault& store = reload();
+        EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
+        EXPECT_FALSE(store.getBoolForKey("a", false));
+        EXPECT_FALSE(fs::exists(storeFile()));
+        ASSERT_TRUE(fs::exists(storeFile() + ".corrupt"));
+        EXPECT_EQ(readFile(storeFile() + ".corrupt"), c.text);
+        EXPECT_TRUE(anyLineHas(m_trace.logs(), {storeFile(), c.logPart}))
+            << testing::PrintToString(m_trace.logs());
+    }
+
+    // The store works on from empty: the next flush writes a good file, the bad one stays aside.
+    UserDefault::getInstance().setIntegerForKey("a", 3);
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    EXPECT_EQ(reload().getIntegerForKey("a"), 3);
+    EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+}
+
+TEST_F(StoreTest, ALeftoverTemporaryIsIgnoredAndRemoved) {
+    UserDefault::getInstance().setIntegerForKey("a", 1);
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    UserDefault::reset();
+    // What an interrupted flush leaves: a newer, half-written temporary.
+    writeFile(storeFile() + ".tmp", "{\"a\": 2, \"b");
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("a"), 1);
+    EXPECT_FALSE(fs::exists(storeFile() + ".tmp"));
+    EXPECT_TRUE(m_trace.logs().empty());
+}
+
+TEST_F(StoreTest, AFlushThatCannotWriteKeepsTheOldFile) {
+    UserDefault::getInstance().setIntegerForKey("a", 1);
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    const std::string before = readFile(storeFile());
+    UserDefault::reset();
+    // A folder where the temporary should go makes its creation fail, even for root.
+    fs::create_directories(storeFile() + ".tmp/blocker");
+
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("a", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(anyLineHas(m_trace.logs(), {"UserDefault: cannot write", "UserDefault.json.tmp"}));
+    EXPECT_EQ(readFile(storeFile()), before);
+    EXPECT_EQ(store.getIntegerForKey("a"), 2); // memory keeps the new value
+
+    fs::remove_all(storeFile() + ".tmp");
+    EXPECT_EQ(reload().getIntegerForKey("a"), 1);
+}
+
+TEST_F(StoreTest, AFlushIntoAnImpossibleFolderFailsAndLogs) {
+    // A folder below a regular file cannot exist.
+    writeFile(m_dir.file("plain"), "x");
+    engine::FileUtils::getInstance().setWritablePath(m_dir.file("plain") + "/data");
+    EXPECT_TRUE(anyLineHas(m_trace.logs(), {"FileUtils: cannot create the writable folder", "plain/data"}));
+
+    UserDefault& store = reload();
+    EXPECT_EQ(store.filePath(), m_dir.file("plain") + "/data/UserDefault.json");
+    store.setBoolForKey("flag", true);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(anyLineHas(m_trace.logs(), {"UserDefault: cannot write"}));
+    EXPECT_TRUE(store.getBoolForKey("flag"));
+}
+
+TEST(StoreFormat, SerialiseAndParseAgree) {
+    zbtest::TraceRecorder trace;
+    std::map<std::string, UserDefault::Value> values = {{"a", 0}, {"b", true}, {"c", -12}, {"d", false}};
+    std::map<std::string, UserDefault::Value> back;
+    ASSERT_TRUE(UserDefault::parse(UserDefault::serialise(values), "mem", back));
+    EXPECT_EQ(back, values);
+
+    std::map<std::string, UserDefault::Value> empty;
+    EXPECT_EQ(nlohmann::json::parse(UserDefault::serialise(empty)), nlohmann::json::object());
+    // A failed parse leaves nothing behind in the output.
+    back = values;
+    EXPECT_FALSE(UserDefault::parse("{\"a\": 1, \"b\": [] }", "mem", back));
+    EXPECT_TRUE(back.empty());
+}
+
+} // namespace
