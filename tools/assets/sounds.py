@@ -216,8 +216,8 @@ VOICES = [
     ("PLUS.mp3", "plus", "narrator"),
     ("EQUALS.mp3", "equals", "narrator"),
     # What Mike wants: the two toy pictures, the pencils, the blocks and the balls.
-    ("random_sound1.mp3", "Mike wants these toys!", "narrator"),
-    ("random_sound2.mp3", "Mike wants those toys!", "narrator"),
+    ("random_sound1.mp3", "Mike wants toys like this one!", "narrator"),
+    ("random_sound2.mp3", "Find the toys like this one!", "narrator"),
     ("random_sound3.mp3", "Mike wants the pencils!", "narrator"),
     ("random_sound4.mp3", "Mike wants the blocks!", "narrator"),
     ("random_sound5.mp3", "Mike wants the balls!", "narrator"),
@@ -596,7 +596,8 @@ def make_music(name, out_path, tmp):
     args = ["-m"]
     for path, vol in lines:
         args += ["-v", vol, path]
-    sox(*args, mixed, "trim", 0, total)
+    # A gentle top end: the plucks' highest harmonics are softened.
+    sox(*args, mixed, "lowpass", 5000, "trim", 0, total)
     finish(mixed, out_path, peak, tmp)
 
 
