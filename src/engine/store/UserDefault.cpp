@@ -109,7 +109,9 @@ bool UserDefault::parse(const std::string& text, const std::string& name, std::m
         return false;
     }
     if (!doc.is_object()) {
-        log("UserDefault: cannot read '%s' at byte 0: the top level is a %s, not an object", name.c_str(),
+        size_t start = text.find_first_not_of(" \t\r\n");
+        log("UserDefault: cannot read '%s' at byte %zu: the top level is not an object but %s %s",
+            name.c_str(), start == std::string::npos ? size_t(0) : start, doc.is_array() ? "an" : "a",
             doc.type_name());
         return false;
     }

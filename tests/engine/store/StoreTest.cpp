@@ -113,12 +113,18 @@ struct CorruptCase {
 
 TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
     const CorruptCase cases[] = {
-        {"garbage", "hello there", "at byte "},           {"truncated", "{\"a\": 1, \"b\": tr", "at byte 16"},
-        {"unclosed", "{\"a\": 1", "at byte 7"},           {"empty file", "", "at byte 0"},
-        {"binary", "\x01\x02\xff", "at byte "},           {"array at the top", "[1, 2]", "not an object"},
-        {"number at the top", "3", "not an object"},      {"real value", "{\"a\": 1, \"b\": 1.5}", "'b'"},
-        {"string value", "{\"a\": \"1\"}", "'a'"},        {"null value", "{\"a\": null}", "'a'"},
-        {"nested object", "{\"a\": {\"b\": 1}}", "'a'"},  {"above 32 bits", "{\"a\": 2147483648}", "'a'"},
+        {"garbage", "hello there", "at byte "},
+        {"truncated", "{\"a\": 1, \"b\": tr", "at byte 16"},
+        {"unclosed", "{\"a\": 1", "at byte 7"},
+        {"empty file", "", "at byte 0"},
+        {"binary", "\x01\x02\xff", "at byte "},
+        {"array at the top", "  [1, 2]", "at byte 2: the top level is not an object but an array"},
+        {"number at the top", "3", "at byte 0: the top level is not an object but a number"},
+        {"real value", "{\"a\": 1, \"b\": 1.5}", "'b'"},
+        {"string value", "{\"a\": \"1\"}", "'a'"},
+        {"null value", "{\"a\": null}", "'a'"},
+        {"nested object", "{\"a\": {\"b\": 1}}", "'a'"},
+        {"above 32 bits", "{\"a\": 2147483648}", "'a'"},
         {"below 32 bits", "{\"a\": -2147483649}", "'a'"},
     };
     for (const CorruptCase& c : cases) {
