@@ -32,8 +32,8 @@ PATTERNS = {
     "%d.mp3": range(1, 7),
     "random_sound%d.mp3": range(1, 6),
 }
-# Files the game writes itself at run time rather than reads.
-WRITTEN_BY_GAME = {"Image_Save.png"}
+# Files the program writes itself at run time (the shared screen picture, the key-value store).
+WRITTEN_AT_RUN_TIME = {"Image_Save.png", "UserDefault.json"}
 
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*\.(?:%s))"' % "|".join(EXTENSIONS))
 PRINTF = re.compile(r"%[-+ 0#]*\d*(?:\.\d+)?[diu]")
@@ -93,7 +93,7 @@ def main():
     if not args.src and not args.spec:
         parser.error("give --src, --spec or both")
     files, problems, notes = expand(names)
-    for name in sorted(WRITTEN_BY_GAME):
+    for name in sorted(WRITTEN_AT_RUN_TIME):
         files.pop(name, None)
     missing = sorted(n for n in files if not os.path.isfile(os.path.join(args.assets, n)))
     for n in missing:
