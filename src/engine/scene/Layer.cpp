@@ -1,0 +1,50 @@
+#include "engine/scene/Layer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Vec2 Touch::getLocation() const {
+    return Director::getInstance()->convertToGL(m_view);
+}
+
+Layer::Layer() {
+    m_anchor = Vec2(0.5f, 0.5f);
+    m_ignoreAnchor = true;
+}
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
+bool Layer::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+void Layer::describe(nlohmann::json& out) const {
+    out["touch"] = m_touchEnabled;
+    out["backKey"] = m_backKeyEnabled;
+}
+
+LayerColor* LayerColor::create(const Color3B& color, unsigned char opacity) {
+    auto* l = new LayerColor();
+    l->init();
+    l->setColor(color);
+    l->setOpacity(opacity);
+    l->autorelease();
+    return l;
+}
+
+Scene::Scene() {
+    m_anchor = Vec2(0.5f, 0.5f);
+    m_ignoreAnchor = true;
+}
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
+bool Scene::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+} // namespace engine

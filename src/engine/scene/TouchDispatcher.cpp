@@ -1,0 +1,117 @@
+#include "engine/scene/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+
+namespace engine {
+namespace {
+
+// Every running node of the subtree, in drawing order (depth first).
+void collect(Node* node, std::vector<RefPtr<Menu>>& menus, std::vector<RefPtr<Layer>>& layers) {
+    for (Node* child : node->getChildren()) {
+        if (!child->isRunning()) continue;
+        if (auto* menu = dynamic_cast<Menu*>(child)) {
+            menus.emplace_back(menu);
+        } else if (auto* layer = dynamic_cast<Layer*>(child)) {
+            layers.emplace_back(layer);
+        }
+        collect(child, menus, layers);
+    }
+}
+
+} // namespace
+
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::reset() {
+    m_fingers.clear();
+}
+
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            for (const auto& p : points)
+                m_fingers.erase(p.id);
+        return;
+    }
+    GLView* view = director->getOpenGLView();
+    auto toView = [&](Vec2 w) { return view ? view->viewToDesignView(w) : w; };
+
+    std::vector<RefPtr<Menu>> menus;
+    std::vector<RefPtr<Layer>> layers;
+    collect(static_cast<Node*>(scene), menus, layers);
+    std::stable_sort(menus.begin(), menus.end(), [](const RefPtr<Menu>& a, const RefPtr<Menu>& b) {
+        return a->getEnterSerial() > b->getEnterSerial();
+    });
+
+    std::vector<Touch*> forLayers;
+    std::vector<RefPtr<Touch>> keep;
+    for (const auto& p : points) {
+        Finger* finger = nullptr;
+        auto it = m_fingers.find(p.id);
+        if (phase == TouchPhase::Began) {
+            auto f = std::make_unique<Finger>();
+            auto* t = new Touch(p.id, toView(p.window));
+            f->touch = RefPtr<Touch>(t);
+            t->release();
+            finger = f.get();
+            m_fingers[p.id] = std::move(f);
+            for (auto& menu : menus) {
+                if (menu->touchBegan(finger->touch.get())) {
+                    finger->claimedBy = menu;
+                    break;
+                }
+            }
+        } else {
+            if (it == m_fingers.end()) continue; // a finger that began before a scene change
+            finger = it->second.get();
+            finger->touch->moveTo(toView(p.window));
+            if (Menu* menu = finger->claimedBy.get()) {
+                if (phase == TouchPhase::Moved) menu->touchMoved(finger->touch.get());
+                if (phase == TouchPhase::Ended) menu->touchEnded(finger->touch.get());
+                if (phase == TouchPhase::Cancelled) menu->touchCancelled(finger->touch.get());
+            }
+        }
+        keep.push_back(finger->touch);
+        if (!finger->claimedBy) forLayers.push_back(finger->touch.get());
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_fingers.erase(p.id);
+    }
+    if (forLayers.empty()) return;
+    for (auto& layer : layers) {
+        // A handler may have removed this layer or replaced the scene.
+        if (!layer->isRunning() || !layer->isTouchEnabled()) continue;
+        switch (phase) {
+        case TouchPhase::Began:
+            layer->onTouchesBegan(forLayers);
+            break;
+        case TouchPhase::Moved:
+            layer->onTouchesMoved(forLayers);
+            break;
+        case TouchPhase::Ended:
+            layer->onTouchesEnded(forLayers);
+            break;
+        case TouchPhase::Cancelled:
+            layer->onTouchesCancelled(forLayers);
+            break;
+        }
+    }
+}
+
+void TouchDispatcher::handleBackKey() {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) return;
+    std::vector<RefPtr<Menu>> menus;
+    std::vector<RefPtr<Layer>> layers;
+    collect(static_cast<Node*>(scene), menus, layers);
+    for (auto& layer : layers)
+        if (layer->isRunning() && layer->isBackKeyEnabled()) layer->onBackKey();
+}
+
+} // namespace engine

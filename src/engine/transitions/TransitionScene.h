@@ -1,0 +1,52 @@
+// Scene transitions: a scene that shows the outgoing and incoming scenes while it runs.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+/// Base of every transition: holds both scenes, runs them while it lasts and hands over to the
+/// incoming scene when finish() is called.
+class TransitionScene : public Scene {
+public:
+    bool initWithDuration(float duration, Scene* inScene);
+    ~TransitionScene() override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    /// Ends the transition: the incoming scene becomes the running scene.
+    void finish();
+    /// Hides the outgoing scene and shows the incoming one.
+    void hideOutShowIn();
+    Scene* getInScene() const { return m_inScene; }
+    Scene* getOutScene() const { return m_outScene; }
+    float getDuration() const { return m_duration; }
+    /// Kind of transition reported in traces ("Fade", "RoundFade", ...).
+    virtual const char* getKind() const { return "Transition"; }
+    const char* getDescriptionType() const override { return "Transition"; }
+
+protected:
+    float m_duration = 0;
+    Scene* m_inScene = nullptr;
+    Scene* m_outScene = nullptr;
+    bool m_finished = false;
+};
+
+/// Fades the outgoing scene to a colour, then the incoming one in from it.
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* inScene, const Color3B& color = Color3B{0, 0, 0});
+    void onEnter() override;
+    void onExit() override;
+    const char* getKind() const override { return "Fade"; }
+    const char* getDescriptionType() const override { return "TransitionFade"; }
+
+private:
+    Color3B m_color{0, 0, 0};
+    LayerColor* m_curtain = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+// What a platform calls to run the game: the renderer start-up hook, pause and resume, and the
+// host's native methods.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+/// The renderer start-up hook, called each time the rendering surface is created. The first
+/// call builds the one GameApp and launches it; later calls only reload the GL state.
+void rendererStarted(int width, int height);
+/// The host went to the background.
+void hostPaused();
+/// The host came back to the foreground.
+void hostResumed();
+
+/// Native methods the host calls.
+void nativeScaleMyView(const std::string& text);
+void nativeSaveShareCallback();
+void nativeIsAdColonyAdAvailable();
+void nativeAdColonyVideoShown();
+
+/// Ends the running game and resets every shared value, so a test can launch again in the
+/// same process (the store file on disk stays).
+void shutdownForTests();
+
+} // namespace game
