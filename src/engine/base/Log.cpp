@@ -2,11 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
 namespace {
 TraceSink g_sink;
+// The host may log from its own thread; events reach the sink one at a time.
+std::recursive_mutex g_sinkMutex;
 bool g_echo = true;
 } // namespace
 
@@ -17,6 +20,7 @@ bool trace::enabled() {
     return static_cast<bool>(g_sink);
 }
 void trace::emit(std::string_view ev, const nlohmann::json& fields) {
+    std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink(ev, fields);
 }
 
@@ -35,16 +39,19 @@ void log(const char* format, ...) {
     if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
     if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
+    std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink("log", {{"text", text}});
 }
 
 void androidLog(const char* tag, const std::string& text) {
     if (g_echo) std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
+    std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink("androidLog", {{"tag", tag}, {"text", text}});
 }
 
 void messageBox(const std::string& text, const std::string& title) {
     if (g_echo) std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), text.c_str());
+    std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink("msgbox", {{"title", title}, {"text", text}});
 }
 

@@ -1,13 +1,51 @@
 #include "game/app/AppEntry.h"
 
-// Placeholder entry points; the application core replaces these.
+#include <memory>
+
+#include "engine/base/Notification.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/GameApp.h"
+#include "game/app/Globals.h"
+
 namespace game {
-void rendererStarted(int, int) {}
-void hostPaused() {}
-void hostResumed() {}
-void nativeScaleMyView(const std::string&) {}
-void nativeSaveShareCallback() {}
-void nativeIsAdColonyAdAvailable() {}
-void nativeAdColonyVideoShown() {}
-void shutdownForTests() {}
+namespace {
+std::unique_ptr<GameApp> g_app;
+} // namespace
+
+void rendererStarted(int width, int height) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        auto* view = new engine::GLView();
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        director->setOpenGLView(view);
+        g_app = std::make_unique<GameApp>();
+        g_app->run();
+        return;
+    }
+    // The GL context was recreated while the process lived: remake GL objects, tell listeners,
+    // rebuild nothing of the game.
+    director->reloadGLState();
+    engine::postNotification("event_come_to_foreground");
+}
+
+void hostPaused() {
+    if (g_app) g_app->applicationDidEnterBackground();
+}
+
+void hostResumed() {
+    if (g_app) g_app->applicationWillEnterForeground();
+}
+
+void shutdownForTests() {
+    engine::Director::destroyInstance();
+    g_app.reset();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::UserDefault::reset();
+    resetGlobals();
+}
+
 } // namespace game

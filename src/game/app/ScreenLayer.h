@@ -1,0 +1,66 @@
+// The shape every screen and overlay layer shares: the factory, the touch point, the banner
+// shift and the back key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+
+namespace game {
+
+/// Base of every screen and overlay layer of the game.
+class ScreenLayer : public engine::Layer {
+public:
+    /// The last touch point, in this layer's own node space.
+    engine::Vec2 touchLocation;
+
+    /// Stores the point of one touch of the set in touchLocation: view point, then scene
+    /// coordinates, then this layer's node space. Returns the scene-coordinate point.
+    engine::Vec2 storeTouchLocation(const std::vector<engine::Touch*>& touches);
+    /// Enables this layer's back-key handling.
+    void startKeyBack();
+    /// Per-frame banner check: applies a pending banner request over 0.5 s.
+    void ScaleMyView();
+    /// Applies the current banner request at once, whether or not one is pending.
+    void ScaleMyView_Init();
+    /// The splash screen's banner check: always anchored at the bottom, |integer part| / 100.
+    void ScaleMyViewTopAds();
+
+protected:
+    /// Schedules ScaleMyView on every frame; with `applyNow` also runs ScaleMyView_Init.
+    void scheduleBannerCheck(bool applyNow);
+    /// Schedules startKeyBack once after `delay` seconds.
+    void scheduleStartKeyBack(float delay);
+    /// Writes the touch-end debug line "ccp(POSX*%2.0f,POSY*%2.0f)" with touchLocation.
+    void logTouchEnd() const;
+    /// Writes the touch-end debug line "POSX*%3.0f,POSY*%3.0f" with touchLocation.
+    void logTouchEndWide() const;
+};
+
+/// Builds a screen layer: runs its initialisation, names it after its class and autoreleases
+/// it; null when the initialisation fails.
+template <class T> T* createScreen(const char* className) {
+    T* layer = new T();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->setName(className);
+    layer->autorelease();
+    return layer;
+}
+
+/// A new scene holding `layer` as its only child.
+engine::Scene* sceneWith(engine::Layer* layer);
+
+} // namespace game
+
+/// Declares a screen class's static create() and scene().
+#define ZB_SCREEN_FACTORY(Class)                                                                             \
+    static Class* create() {                                                                                 \
+        return game::createScreen<Class>(#Class);                                                            \
+    }                                                                                                        \
+    static engine::Scene* scene() {                                                                          \
+        return game::sceneWith(create());                                                                    \
+    }

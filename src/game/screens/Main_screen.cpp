@@ -1,0 +1,9 @@
+#include "game/screens/Main_screen.h"
+
+#include "game/bridge/GoogleAnalytics.h"
+
+bool Main_screen::init() {
+    if (!Layer::init()) return false;
+    GoogleAnalytics::sendScreen("Zumbalo_Main_screen");
+    return true;
+}

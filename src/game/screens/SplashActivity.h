@@ -1,0 +1,24 @@
+// The first screen: the splash picture for one second, then a short fade to the title screen.
+#pragma once
+
+#include "engine/scene/Sprite.h"
+#include "game/app/ScreenLayer.h"
+
+class SplashActivity : public game::ScreenLayer {
+public:
+    ZB_SCREEN_FACTORY(SplashActivity)
+    bool init() override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    /// Handled and ignored.
+    void onBackKey() override {}
+    /// Fades to the title screen (0.1 s).
+    void navigate_main();
+
+private:
+    float width = 0, height = 0, sx = 1, sy = 1;
+    engine::Sprite* splash = nullptr;
+    /// A node slot the screen never fills: a touch only logs.
+    engine::Node* secondSlot = nullptr;
+};
