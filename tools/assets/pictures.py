@@ -179,7 +179,6 @@ def phase1_background(w):
     for i, (x, y) in enumerate(pads):
         p.rrect(x0 + x - 58, H - y - 27, 116, 54, 14)
         p.fill(lighter(SKY, 0.55) if i < 3 else lighter(ORANGE, 0.6), INK, 2.5)
-    p.text("1 2 3", x0 + 449, H - 395, 22, colour=INK, outline=None)
     return p
 
 
@@ -376,8 +375,8 @@ TITLES = {
 def title_screen(out):
     out("Main_Screen_Cloud1.png", cloud_picture(220, 110), "small white cloud")
     out("Main_Screen_Cloud2.png", cloud_picture(300, 140), "large white cloud")
-    back = Picture(500, 250)
-    back.cloud(250, 128, 460, 140)
+    back = Picture(460, 170)
+    back.cloud(230, 88, 430, 100)
     back.blob(CREAM, ORANGE, 5)
     out("Main_Title_Back.png", back, "cream cloud behind the title")
     for i, ch in enumerate("COUNTING"):
@@ -455,9 +454,9 @@ ICON_BG = {"Setting_Setting.png": PURPLE, "Setting_Menu.png": ORANGE,
 
 
 def icon(name):
-    p = Picture(92, 92)
-    round_button(p, 46, 44, 40, ICON_BG[name])
-    cx, cy = 46, 44
+    p = Picture(88, 88)
+    round_button(p, 44, 42, 39, ICON_BG[name])
+    cx, cy = 44, 42
     if name == "Setting_Setting.png":
         for i in range(8):
             a = i * math.pi / 4
@@ -566,8 +565,8 @@ def menus(out):
     lvl1.circle(70, 190, 22)
     lvl1.fill(ORANGE, INK, 3)
     out("Level_Screen_Lvl1.png", lvl1, "Phase 1 button: bowling pins and a ball, badge 1")
-    lvl2 = level_card(320, 280, GREEN, 2)
-    for k, (x, y) in enumerate([(110, 190), (160, 190), (210, 190), (135, 145), (185, 145), (160, 100)]):
+    lvl2 = level_card(300, 280, GREEN, 2)
+    for k, (x, y) in enumerate([(100, 190), (150, 190), (200, 190), (125, 145), (175, 145), (150, 100)]):
         style = BLOCK_STYLES[k % 5]
         lvl2.rrect(x - 24, y - 22, 48, 44, 6)
         lvl2.fill(style[0], INK, 3)
@@ -822,8 +821,8 @@ def sparkle_frame(i):
 
 
 def number_button():
-    p = Picture(128, 128)
-    round_button(p, 64, 62, 58, YELLOW, ring=CREAM)
+    p = Picture(116, 116)
+    round_button(p, 58, 56, 52, YELLOW, ring=CREAM)
     return p
 
 
@@ -832,7 +831,7 @@ def numbers_and_hints(out):
         p = Picture(100, 100)
         digits(p, n, 50, 50, 84 if n < 10 else 70, NUMBER_COLOURS[(n - 1) % 5], 92)
         out("Number_%d.png" % n, p, "the number %d, big and outlined" % n)
-    out("Number_Button.png", number_button(), "round yellow answer button, 128 wide")
+    out("Number_Button.png", number_button(), "round yellow answer button, 116 wide")
     p = Picture(90, 110)
     hand(p, 26, 6, 1.0)
     out("Indication_Hand.png", p, "pointing hand, fingertip at the top left")
@@ -988,8 +987,8 @@ def pencil(p, cx, cy, length, thick, colour):
 
 
 def phase3(out):
-    t1 = Picture(60, 60)
-    teddy(t1, 30, 31, 1.25)
+    t1 = Picture(56, 56)
+    teddy(t1, 28, 29, 1.18)
     out("ph3_Item1.png", t1, "toy: brown teddy bear")
     t2 = Picture(64, 56)
     toy_car(t2, 32, 30)
