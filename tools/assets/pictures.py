@@ -351,7 +351,7 @@ LETTER_COLOURS = [VERMILION, ORANGE, YELLOW, GREEN, SKY, BLUE, PURPLE, PINK]
 
 def letter(ch, w, h, colour):
     p = Picture(w, h)
-    size = h * 0.72
+    size = h * 0.66
     p.text(ch, w / 2 + 2, h / 2 + 3, size, colour=INK, outline=INK, width=9, max_w=w - 14)
     p.text(ch, w / 2, h / 2, size, colour=colour, outline=INK, width=5, max_w=w - 14)
     return p
@@ -391,7 +391,7 @@ def title_screen(out):
     sub = Picture(320, 76)
     sub.rrect(4, 4, 312, 68, 30)
     sub.fill(PURPLE, INK, 4)
-    sub.text("ZUMBALO", 160, 38, 50, colour=YELLOW, outline=INK, width=6)
+    sub.text("ZUMBALO", 160, 38, 50, colour=YELLOW, outline=INK, width=6, max_w=270)
     out("Main_Zumbalo.png", sub, "ZUMBALO on a purple plate, under the title")
     fonts = {"Chinese(Simplified).png": "Noto Sans CJK SC", "Japanese.png": "Noto Sans CJK JP",
              "Korean.png": "Noto Sans CJK KR", "Arabic.png": "Noto Sans Arabic",
