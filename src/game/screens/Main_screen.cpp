@@ -5,5 +5,6 @@
 bool Main_screen::init() {
     if (!Layer::init()) return false;
     GoogleAnalytics::sendScreen("Zumbalo_Main_screen");
+    scheduleBannerCheck(false);
     return true;
 }

@@ -1,0 +1,185 @@
+// The library's JNI side: load hook, the renderer's hooks and the host's native methods.
+// Everything of the game runs on the host's rendering thread (the one calling nativeRender);
+// host calls from other threads are handed over to it.
+#include <jni.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Application.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "game/app/AppEntry.h"
+#include "host/HostClasses.h"
+#include "platform/android/JniHostBridge.h"
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+// Work posted by host threads for the rendering thread's next frame.
+std::mutex g_queueMutex;
+std::vector<std::function<void()>> g_queue;
+void postToGameThread(std::function<void()> fn) {
+    std::lock_guard lock(g_queueMutex);
+    g_queue.push_back(std::move(fn));
+}
+void runPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(g_queueMutex);
+        work.swap(g_queue);
+    }
+    for (auto& fn : work)
+        fn();
+}
+
+std::string toString(JNIEnv* env, jstring s) {
+    if (!s) return "";
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    if (!chars) {
+        android_host::clearException(env, "GetStringUTFChars");
+        return "";
+    }
+    std::string out(chars);
+    env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+std::chrono::steady_clock::time_point g_lastFrame;
+bool g_started = false;
+
+// --- the renderer's hooks ------------------------------------------------------------------
+
+void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring assets, jstring writable, jstring language) {
+    engine::FileUtils::getInstance().setAssetRoot(toString(env, assets));
+    engine::FileUtils::getInstance().setWritablePath(toString(env, writable));
+    std::string code = toString(env, language);
+    if (!code.empty()) engine::Application::setCurrentLanguageCode(code);
+}
+
+void JNICALL nativeInit(JNIEnv*, jclass, jint width, jint height) {
+    game::rendererStarted(width, height);
+    g_lastFrame = std::chrono::steady_clock::now();
+    g_started = true;
+}
+
+void JNICALL nativeRender(JNIEnv*, jclass) {
+    if (!g_started) return;
+    runPosted();
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - g_lastFrame).count();
+    g_lastFrame = now;
+    if (dt < 0) dt = 0;
+    if (dt > 1.0f / 15) dt = 1.0f / 15;
+    engine::Director::getInstance()->mainLoop(dt);
+}
+
+void JNICALL nativeOnPause(JNIEnv*, jclass) {
+    game::hostPaused();
+}
+void JNICALL nativeOnResume(JNIEnv*, jclass) {
+    game::hostResumed();
+}
+
+void touches(engine::TouchPhase phase, const std::vector<engine::TouchPoint>& points) {
+    if (g_started) engine::Director::getInstance()->getTouchDispatcher()->handleTouches(phase, points);
+}
+void JNICALL nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    touches(engine::TouchPhase::Began, {{id, {x, y}}});
+}
+void JNICALL nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    touches(engine::TouchPhase::Ended, {{id, {x, y}}});
+}
+std::vector<engine::TouchPoint> readPoints(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    std::vector<engine::TouchPoint> points;
+    if (!ids || !xs || !ys) return points;
+    jsize n = env->GetArrayLength(ids);
+    if (env->GetArrayLength(xs) < n || env->GetArrayLength(ys) < n) return points;
+    std::vector<jint> id(static_cast<size_t>(n));
+    std::vector<jfloat> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    env->GetIntArrayRegion(ids, 0, n, id.data());
+    env->GetFloatArrayRegion(xs, 0, n, x.data());
+    env->GetFloatArrayRegion(ys, 0, n, y.data());
+    if (android_host::clearException(env, "touch arrays")) return {};
+    for (size_t i = 0; i < id.size(); ++i)
+        points.push_back({id[i], {x[i], y[i]}});
+    return points;
+}
+void JNICALL nativeTouchesMove(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    touches(engine::TouchPhase::Moved, readPoints(env, ids, xs, ys));
+}
+void JNICALL nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    touches(engine::TouchPhase::Cancelled, readPoints(env, ids, xs, ys));
+}
+constexpr jint kKeycodeBack = 4;
+jboolean JNICALL nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+    if (keyCode != kKeycodeBack || !g_started) return JNI_FALSE;
+    engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
+    return JNI_TRUE;
+}
+
+// --- the host's native methods -------------------------------------------------------------
+
+void JNICALL ScaleMyView(JNIEnv* env, jclass, jstring text) {
+    // Safe from any thread: the request is handed over through atomics.
+    game::nativeScaleMyView(toString(env, text));
+}
+void JNICALL saveShareCallback(JNIEnv*, jclass) {
+    postToGameThread(game::nativeSaveShareCallback);
+}
+void JNICALL isAdColonyAdAvailable(JNIEnv*, jclass) {
+    postToGameThread(game::nativeIsAdColonyAdAvailable);
+}
+void JNICALL AdColonyVideoShown(JNIEnv*, jclass) {
+    postToGameThread(game::nativeAdColonyVideoShown);
+}
+
+// Registers each method on its own, so that a host class lacking one still gets the others.
+void registerAll(JNIEnv* env, const char* classPath, const std::vector<JNINativeMethod>& methods) {
+    jclass cls = env->FindClass(classPath);
+    if (android_host::clearException(env, classPath) || !cls) {
+        engine::log("host: no class %s for native methods", classPath);
+        return;
+    }
+    for (const JNINativeMethod& m : methods) {
+        if (env->RegisterNatives(cls, &m, 1) != JNI_OK || android_host::clearException(env, m.name))
+            engine::log("host: %s has no native method %s%s", classPath, m.name, m.signature);
+    }
+    env->DeleteLocalRef(cls);
+}
+
+#define ZB_NATIVE(name, sig)                                                                                 \
+    JNINativeMethod {                                                                                        \
+        const_cast<char*>(#name), const_cast<char*>(sig), reinterpret_cast<void*>(name)                      \
+    }
+
+} // namespace
+
+// Test builds of the library add diagnostics through this hook; the product has none.
+void zbRegisterProbeNatives(JNIEnv* env) __attribute__((weak));
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    g_vm = vm;
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
+    registerAll(env, ZB_HOST_RENDERER_CLASS,
+                {ZB_NATIVE(nativeSetPaths, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                 ZB_NATIVE(nativeInit, "(II)V"), ZB_NATIVE(nativeRender, "()V"),
+                 ZB_NATIVE(nativeOnPause, "()V"), ZB_NATIVE(nativeOnResume, "()V"),
+                 ZB_NATIVE(nativeTouchesBegin, "(IFF)V"), ZB_NATIVE(nativeTouchesEnd, "(IFF)V"),
+                 ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"), ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"),
+                 ZB_NATIVE(nativeKeyDown, "(I)Z")});
+    registerAll(env, host::classPath(host::Role::JniHelper),
+                {ZB_NATIVE(ScaleMyView, "(Ljava/lang/String;)V"), ZB_NATIVE(saveShareCallback, "()V"),
+                 ZB_NATIVE(isAdColonyAdAvailable, "()V"), ZB_NATIVE(AdColonyVideoShown, "()V")});
+    if (zbRegisterProbeNatives) zbRegisterProbeNatives(env);
+    host::setBridge(std::make_unique<android_host::JniHostBridge>(vm, env));
+    return JNI_VERSION_1_4;
+}
