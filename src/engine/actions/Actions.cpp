@@ -42,10 +42,13 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 }
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_from = target->getPosition();
+    m_from = m_previous = target->getPosition();
 }
 void MoveBy::update(float t) {
-    m_target->setPosition(m_from + m_delta * t);
+    // Whatever moved the target since the last step moves this path's start along with it.
+    m_from = m_from + (m_target->getPosition() - m_previous);
+    m_previous = m_from + m_delta * t;
+    m_target->setPosition(m_previous);
 }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
@@ -57,13 +60,15 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
 }
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_from = target->getPosition();
+    m_from = m_previous = target->getPosition();
 }
 void JumpBy::update(float t) {
     float frac = std::fmod(t * static_cast<float>(m_jumps), 1.0f);
     if (t >= 1.0f) frac = 0;
     float y = m_height * 4 * frac * (1 - frac);
-    m_target->setPosition(m_from.x + m_delta.x * t, m_from.y + m_delta.y * t + y);
+    m_from = m_from + (m_target->getPosition() - m_previous);
+    m_previous = Vec2(m_from.x + m_delta.x * t, m_from.y + m_delta.y * t + y);
+    m_target->setPosition(m_previous);
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& to, float height, int jumps) {

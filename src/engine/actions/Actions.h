@@ -25,7 +25,8 @@ protected:
     Vec2 m_to, m_from;
 };
 
-/// Moves the target by an offset.
+/// Moves the target by an offset. Offsets add up: moves running side by side (or a position
+/// set while one runs) shift its path rather than being overwritten by it.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -36,10 +37,11 @@ public:
     const char* getDescriptionType() const override { return "MoveBy"; }
 
 protected:
-    Vec2 m_delta, m_from;
+    Vec2 m_delta, m_from, m_previous;
 };
 
-/// Moves the target by an offset along `jumps` parabolic hops of the given height.
+/// Moves the target by an offset along `jumps` parabolic hops of the given height; like MoveBy,
+/// it adds to whatever else moves the target meanwhile.
 class JumpBy : public ActionInterval {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
@@ -50,7 +52,7 @@ public:
     const char* getDescriptionType() const override { return "JumpBy"; }
 
 protected:
-    Vec2 m_delta, m_from;
+    Vec2 m_delta, m_from, m_previous;
     float m_height = 0;
     int m_jumps = 1;
 };
