@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Scheduler::~Scheduler() {
+    for (Timer* t : m_timers)
+        delete t;
+}
+
 void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay,
                          const std::string& key) {
     auto it = m_index.find({target, key});

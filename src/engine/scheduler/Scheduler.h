@@ -18,6 +18,12 @@ class Scheduler {
 public:
     using Callback = std::function<void(float)>;
 
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    /// Frees every timer still pending.
+    ~Scheduler();
+
     /// Schedules `cb` on `target` under `key`: first after `delay` (or `interval` when delay is
     /// 0), then every `interval`, `repeat` more times (kRepeatForever: until unscheduled). When
     /// the key is already scheduled the pending timer and its first delay stay; only its

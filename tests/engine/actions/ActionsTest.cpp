@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ TEST_F(ActionsTest, TimersRunBeforeActionsWithinAFrame) {
 
 struct TimingCase {
     const char* name;
+    friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
     float dt;
     std::function<FiniteTimeAction*(CallFunc* mark)> build;
     std::vector<unsigned long> marks;
@@ -139,6 +141,7 @@ TEST_F(ActionsTest, RepeatForeverCallsItsInnerActionEveryPeriod) {
 
 struct LeftoverCase {
     const char* name;
+    friend void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
     float dt;
     int frames;
     std::function<FiniteTimeAction*()> build;
@@ -206,6 +209,7 @@ TEST_F(ActionsTest, MovesScalesAndFadesReachTheirEndsExactly) {
 // --- easing ----------------------------------------------------------------------------------
 
 struct EaseCase {
+    friend void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.curve << "(" << c.t << ")"; }
     const char* curve;
     float t;
     double expected;

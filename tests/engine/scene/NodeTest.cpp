@@ -2,6 +2,7 @@
 // conversion through parents, and layers that ignore their anchor for position.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrivalAndReorderMovesThem) {
 
 struct BoxCase {
     const char* name;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
     Size content;
     Vec2 anchor;
     Vec2 position;

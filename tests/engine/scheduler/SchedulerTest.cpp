@@ -2,6 +2,7 @@
 // the timer list from inside a call, and timers of nodes that are off the stage or gone.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ TEST_F(SchedulerTest, ScheduleOnceOfAPendingKeyDoesNotRestartIt) {
 
 struct RepeatCase {
     const char* name;
+    friend void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
     float interval;
     unsigned repeat;
     float delay;
