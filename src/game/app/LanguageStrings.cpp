@@ -1,0 +1,61 @@
+#include "game/app/LanguageStrings.h"
+
+#include <cstring>
+
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/store/Plist.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/bridge/demoClass.h"
+
+namespace game {
+
+namespace {
+// Device codes by LanguageID; index 10, English, takes every other code.
+constexpr const char* kDeviceCodes[] = {"zh", "fr", "de", "es", "ru", "ko", "ja", "nl", "ar", "hi"};
+} // namespace
+
+int languageIdForDeviceCode(const std::string& code) {
+    for (int i = 0; i < 10; ++i)
+        if (code == kDeviceCodes[i]) return i;
+    return 10;
+}
+
+bool storedLanguage(int& id) {
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    if (!store.getBoolForKey("IsLocalAppLanguage")) return false;
+    int stored = store.getIntegerForKey("MyMultiLanguageID");
+    id = (stored >= 0 && stored <= 10) ? stored : 10;
+    return true;
+}
+
+void applyDeviceLanguage() {
+    int id = 10;
+    if (storedLanguage(id)) {
+        LanguageID = id;
+        engine::log("LanguageID IsLocalAppLanguage true %d", LanguageID);
+    } else {
+        LanguageID = languageIdForDeviceCode(engine::Application::getCurrentLanguageCode());
+        engine::log("LanguageID IsLocalAppLanguage false %d", LanguageID);
+    }
+    demoClass::My_LanguageCodeIs(LanguageID);
+}
+
+} // namespace game
+
+std::string OrbMultiLanguageString(const std::string& key) {
+    int id = 10;
+    if (game::storedLanguage(id)) LanguageID = id;
+    engine::PlistValue strings = engine::plist::load("MultiLanguage.plist");
+    const engine::PlistValue& entry = strings[key][static_cast<size_t>(LanguageID)];
+    if (!entry.isString()) {
+        engine::log("MultiLanguage.plist: no text for '%s' in language %d; showing the key", key.c_str(),
+                    LanguageID);
+        return key;
+    }
+    std::string text = entry.asString();
+    engine::log("String %s", text.c_str());
+    engine::log("LanguageID %d", LanguageID);
+    return text;
+}

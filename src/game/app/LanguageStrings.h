@@ -1,0 +1,20 @@
+// The language table, translated strings and the device-language mapping.
+#pragma once
+
+#include <string>
+
+/// The translated text of `key` in the current language, read from "MultiLanguage.plist" at
+/// every call. A key the file lacks (or a short array, or a missing file) gives the key itself.
+std::string OrbMultiLanguageString(const std::string& key);
+
+namespace game {
+
+/// LanguageID of a two-letter device code; 10 (English) for any code not in the table.
+int languageIdForDeviceCode(const std::string& code);
+/// Sets LanguageID from the stored choice, or else from the device language, logs it and tells
+/// the host (the title screen does this each time it is built).
+void applyDeviceLanguage();
+/// The stored language choice, if the child made one (an index outside 0..10 reads as 10).
+bool storedLanguage(int& id);
+
+} // namespace game
