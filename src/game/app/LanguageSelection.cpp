@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/bridge/demoClass.h"
 #include "game/screens/Main_screen.h"
@@ -62,7 +63,7 @@ bool LanguageSelection::init() {
     float languageScale = (sx + sy) / 2 * 0.6f;
     for (int i = 0; i <= 10; ++i) {
         engine::Vec2 pos(kGridX[i % 4] * sx, kGridY[i / 4] * sy);
-        std::string image = "Language_" + std::to_string(i) + ".png";
+        std::string image = game::fileName("Language_%d.png", i);
         languageButtons[i] = addButton(image, i, pos, languageScale, languageScale,
                                        "languageButtons[" + std::to_string(i) + "]", &languageMenus[i]);
     }
