@@ -98,14 +98,22 @@ Menu* Menu::create(const std::vector<MenuItem*>& items) {
     menu->autorelease();
     return menu;
 }
-void Menu::addChild(Node* child, int z, int tag) {
-    Layer::addChild(child, z, tag);
+// Items are indexed whichever addChild overload brought them, and forgotten however they
+// leave, so the hit test never sees an item that is gone.
+void Menu::insertChild(Node* child, int z) {
+    bool fresh = child && !child->getParent();
+    Layer::insertChild(child, z);
+    if (!fresh || child->getParent() != this) return;
     if (auto* item = dynamic_cast<MenuItem*>(child)) m_items.push_back(item);
+}
+void Menu::detachChild(size_t index, bool cleanup) {
+    std::erase(m_items, m_children[index]);
+    Layer::detachChild(index, cleanup);
 }
 
 MenuItem* Menu::itemForWorldPoint(const Vec2& worldPoint) const {
     for (MenuItem* item : m_items) {
-        if (item->getParent() != this || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item->isVisible() || !item->isEnabled()) continue;
         Vec2 local = item->convertToNodeSpace(worldPoint);
         Size s = item->getContentSize();
         if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;

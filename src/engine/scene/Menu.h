@@ -73,8 +73,6 @@ public:
     /// Turns the menu's input on or off.
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
-    void addChild(Node* child, int z, int tag) override;
-    using Layer::addChild;
 
     /// The enabled, visible item whose box holds the world point, first added first; or null.
     MenuItem* itemForWorldPoint(const Vec2& worldPoint) const;
@@ -90,6 +88,9 @@ public:
     Menu();
 
 protected:
+    void insertChild(Node* child, int z) override;
+    void detachChild(size_t index, bool cleanup) override;
+
     bool m_enabled = true;
     std::map<int, MenuItem*> m_tracked;
     std::vector<MenuItem*> m_items; // in the order they were added

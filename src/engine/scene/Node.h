@@ -172,8 +172,10 @@ public:
 
 protected:
     void markTransformDirty() { m_transformDirty = true; }
-    void insertChild(Node* child, int z);
-    void detachChild(size_t index, bool cleanup);
+    /// Every way of adding a child ends here (containers that index their children hook in).
+    virtual void insertChild(Node* child, int z);
+    /// Every way of removing a child ends here.
+    virtual void detachChild(size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
 
     Vec2 m_position;
