@@ -1,0 +1,550 @@
+// The GLES2 scene renderer: one shader, one streaming vertex buffer, quads batched until the
+// texture or the blend mode changes.
+#include "render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/transitions/TransitionScene.h"
+#include "render/TextRenderer.h"
+
+#if __has_include("skeleton/SkeletonAnimation.h")
+#include "skeleton/SkeletonAnimation.h"
+#define ZB_RENDER_SKELETONS 1
+#endif
+#if __has_include("particles/ParticleSystem.h")
+#include "particles/ParticleSystem.h"
+#define ZB_RENDER_PARTICLES 1
+#endif
+
+namespace render {
+namespace {
+
+constexpr int kMaxQuads = 16384; // 4 vertices each fit 16-bit indices
+constexpr unsigned long kCollectEvery = 120;
+constexpr size_t kMaxLabelTextures = 512;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos * u_projection.xy + u_projection.zw, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        engine::log("render: shader does not compile: %s", info);
+    }
+    return s;
+}
+
+GLuint makeTexture(int w, int h, const unsigned char* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return t;
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+} // namespace
+
+Renderer::Renderer() {
+    m_vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
+    TextRenderer::shared().installMeasurer();
+}
+
+Renderer::~Renderer() {
+    // GL names die with their context; only the engine-side handles are cleared here.
+    for (auto& t : m_uploaded)
+        t->m_gpuHandle = 0;
+    if (engine::getOffscreenPainter() == this) engine::setOffscreenPainter(nullptr);
+}
+
+TextRenderer& Renderer::text() {
+    return TextRenderer::shared();
+}
+
+void Renderer::setViewportSize(int width, int height) {
+    m_viewportW = width;
+    m_viewportH = height;
+}
+
+void Renderer::ensureGL() {
+    if (m_glReady) return;
+    m_glReady = true;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vs);
+    glAttachShader(m_program, fs);
+    glBindAttribLocation(m_program, 0, "a_pos");
+    glBindAttribLocation(m_program, 1, "a_uv");
+    glBindAttribLocation(m_program, 2, "a_color");
+    glLinkProgram(m_program);
+    GLint ok = 0;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetProgramInfoLog(m_program, sizeof info, nullptr, info);
+        engine::log("render: shader program does not link: %s", info);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    m_locProjection = glGetUniformLocation(m_program, "u_projection");
+    glUseProgram(m_program);
+    glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+
+    std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        auto base = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[static_cast<size_t>(q) * 6];
+        i[0] = base, i[1] = static_cast<uint16_t>(base + 1), i[2] = static_cast<uint16_t>(base + 2);
+        i[3] = base, i[4] = static_cast<uint16_t>(base + 2), i[5] = static_cast<uint16_t>(base + 3);
+    }
+    glGenBuffers(1, &m_ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
+                 GL_STREAM_DRAW);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    m_white = makeTexture(1, 1, white);
+}
+
+void Renderer::reloadGLState() {
+    // The old context and every name in it are gone: forget them without deleting.
+    m_glReady = false;
+    m_program = m_vbo = m_ibo = m_white = 0;
+    m_fbo = m_fboColor = 0;
+    m_fboW = m_fboH = 0;
+    m_glTexture = 0;
+    for (auto& t : m_uploaded)
+        t->m_gpuHandle = 0;
+    m_uploaded.clear();
+    m_labels.clear();
+    ensureGL();
+    for (engine::Texture2D* t : engine::TextureCache::getInstance().all())
+        if (t && t->isValid()) upload(t);
+}
+
+unsigned Renderer::upload(engine::Texture2D* texture) {
+    const auto& pixels = texture->getPixels();
+    if (pixels.size() != static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4)
+        return 0;
+    GLuint name = makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), pixels.data());
+    m_glTexture = name;
+    texture->m_gpuHandle = name;
+    m_uploaded.emplace_back(texture);
+    return name;
+}
+
+unsigned Renderer::textureFor(engine::Texture2D* texture) {
+    if (!texture || !texture->isValid()) return 0;
+    if (texture->m_gpuHandle) return texture->m_gpuHandle;
+    return upload(texture);
+}
+
+void Renderer::collectUnusedTextures() {
+    // A texture only this renderer still holds can no longer be drawn: free its GL name.
+    auto it = std::remove_if(m_uploaded.begin(), m_uploaded.end(), [](const auto& t) {
+        if (t->getReferenceCount() > 1) return false;
+        GLuint name = t->m_gpuHandle;
+        if (name) glDeleteTextures(1, &name);
+        t->m_gpuHandle = 0;
+        return true;
+    });
+    m_uploaded.erase(it, m_uploaded.end());
+    auto& labels = m_labels;
+    for (auto l = labels.begin(); l != labels.end();) {
+        if (m_frame - l->second.lastUsed > kCollectEvery * 4) {
+            glDeleteTextures(1, &l->second.name);
+            l = labels.erase(l);
+        } else {
+            ++l;
+        }
+    }
+}
+
+void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight) {
+    ensureGL();
+    ++m_frame;
+    m_drawCalls = m_quads = 0;
+    m_vertices.clear();
+    m_batchTexture = 0;
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(m_program);
+    if (designWidth <= 0) designWidth = static_cast<float>(targetWidth);
+    if (designHeight <= 0) designHeight = static_cast<float>(targetHeight);
+    glUniform4f(m_locProjection, 2.0f / designWidth, 2.0f / designHeight, -1.0f, -1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_glBlend = Blend::Alpha;
+    m_glTexture = 0;
+}
+
+void Renderer::endFrame() {
+    flush();
+    m_lastDrawCalls = m_drawCalls;
+    m_lastQuads = m_quads;
+    if (m_frame % kCollectEvery == 0) collectUnusedTextures();
+}
+
+void Renderer::flush() {
+    if (m_vertices.empty()) return;
+    if (m_glTexture != m_batchTexture) {
+        glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+        m_glTexture = m_batchTexture;
+    }
+    if (m_glBlend != m_batchBlend) {
+        if (m_batchBlend == Blend::Additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        m_glBlend = m_batchBlend;
+    }
+    // Orphan the buffer so the driver need not wait for the previous draw to finish reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                    m_vertices.data());
+    auto quads = static_cast<GLsizei>(m_vertices.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++m_drawCalls;
+    m_quads += quads;
+    m_vertices.clear();
+}
+
+void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0,
+                    float u1, float v1, const Tint& tint) {
+    if (tint.a <= 0.0f || texture == 0) return;
+    if (!m_vertices.empty() && (texture != m_batchTexture || blend != m_batchBlend)) flush();
+    if (m_vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) flush();
+    m_batchTexture = texture;
+    m_batchBlend = blend;
+    // Premultiplied colour: the texture is premultiplied, so the tint must be too.
+    uint8_t a = toByte(tint.a);
+    uint8_t r = toByte(tint.r * tint.a), g = toByte(tint.g * tint.a), b = toByte(tint.b * tint.a);
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    for (int i = 0; i < 4; ++i)
+        m_vertices.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], r, g, b, a});
+}
+
+void Renderer::quadRect(unsigned texture, Blend blend, const engine::AffineTransform& world,
+                        const engine::Rect& rect, float u0, float v0, float u1, float v1, const Tint& tint) {
+    engine::Vec2 c[4] = {
+        world.apply({rect.getMinX(), rect.getMinY()}), world.apply({rect.getMaxX(), rect.getMinY()}),
+        world.apply({rect.getMaxX(), rect.getMaxY()}), world.apply({rect.getMinX(), rect.getMaxY()})};
+    quad(texture, blend, c, u0, v0, u1, v1, tint);
+}
+
+// --- scene walk -----------------------------------------------------------------------------
+
+void Renderer::drawScene(engine::Scene* scene) {
+    if (!scene) return;
+    float dw = 0, dh = 0;
+    if (auto* d = engine::Director::existingInstance()) {
+        engine::Size win = d->getWinSize();
+        dw = win.width, dh = win.height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    beginFrame(m_viewportW, m_viewportH, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    visit(scene, engine::AffineTransform{}, 1.0f, false);
+    endFrame();
+}
+
+void Renderer::visit(engine::Node* node, const engine::AffineTransform& parent, float parentOpacity,
+                     bool parentCascades) {
+    if (!node->isVisible()) return;
+    engine::AffineTransform world = parent * node->getNodeToParentTransform();
+    float opacity = node->getOpacity() / 255.0f * (parentCascades ? parentOpacity : 1.0f);
+    bool cascades = node->isCascadeOpacityEnabled();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i], world, opacity, cascades);
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(node))
+        drawTransition(t, world, opacity, cascades);
+    else
+        drawNode(node, world, opacity);
+    for (; i < children.size(); ++i)
+        visit(children[i], world, opacity, cascades);
+}
+
+void Renderer::drawTransition(engine::TransitionScene* t, const engine::AffineTransform& world, float opacity,
+                              bool cascades) {
+    // The outgoing scene first, the incoming one over it; the transition's own children (a
+    // curtain, a mask) follow in visit().
+    if (auto* out = t->getOutScene()) visit(out, world, opacity, cascades);
+    if (auto* in = t->getInScene()) visit(in, world, opacity, cascades);
+}
+
+void Renderer::drawNode(engine::Node* node, const engine::AffineTransform& world, float opacity) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) return drawSprite(sprite, world, opacity);
+    if (auto* layer = dynamic_cast<engine::LayerColor*>(node)) {
+        const auto& c = layer->getColor();
+        const auto& s = layer->getContentSize();
+        quadRect(m_white, Blend::Alpha, world, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+                 {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
+        return;
+    }
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return drawLabel(label, world, opacity);
+    if (auto* timer = dynamic_cast<engine::ProgressTimer*>(node)) return drawProgress(timer, world, opacity);
+    drawSkeleton(node, world, opacity);
+    drawParticles(node, world, opacity);
+}
+
+void Renderer::drawSprite(engine::Sprite* sprite, const engine::AffineTransform& world, float opacity) {
+    unsigned tex = textureFor(sprite->getTexture());
+    if (!tex) return;
+    const auto& s = sprite->getContentSize();
+    const auto& c = sprite->getColor();
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (sprite->isFlippedX()) std::swap(u0, u1);
+    if (sprite->isFlippedY()) std::swap(v0, v1);
+    quadRect(tex, sprite->isAdditive() ? Blend::Additive : Blend::Alpha, world, {0, 0, s.width, s.height}, u0,
+             v0, u1, v1, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
+}
+
+void Renderer::drawProgress(engine::ProgressTimer* timer, const engine::AffineTransform& world,
+                            float opacity) {
+    engine::Sprite* sprite = timer->getSprite();
+    if (!sprite) return;
+    unsigned tex = textureFor(sprite->getTexture());
+    if (!tex) return;
+    if (timer->getType() != engine::ProgressTimer::Type::Bar) {
+        static bool logged = false;
+        if (!logged) engine::log("render: radial progress timers are drawn whole");
+        logged = true;
+    }
+    engine::Size s = timer->getContentSize();
+    if (s.width <= 0 || s.height <= 0) return;
+    engine::Rect r = timer->getType() == engine::ProgressTimer::Type::Bar
+                         ? timer->visibleRect()
+                         : engine::Rect(0, 0, s.width, s.height);
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    float u0 = r.getMinX() / s.width, u1 = r.getMaxX() / s.width;
+    float v0 = 1.0f - r.getMaxY() / s.height, v1 = 1.0f - r.getMinY() / s.height;
+    if (sprite->isFlippedX()) u0 = 1 - u0, u1 = 1 - u1;
+    if (sprite->isFlippedY()) v0 = 1 - v0, v1 = 1 - v1;
+    const auto& c = sprite->getColor();
+    quadRect(tex, Blend::Alpha, world, r, u0, v0, u1, v1,
+             {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity * sprite->getOpacity() / 255.0f});
+}
+
+void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& world, float opacity) {
+    if (label->getString().empty()) return;
+    std::string key = label->getSystemFontName() + '\x1f' + std::to_string(label->getSystemFontSize()) +
+                      '\x1f' + label->getString();
+    auto& cache = m_labels;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        TextImage img = TextRenderer::shared().rasterise(label->getString(), label->getSystemFontName(),
+                                                         label->getSystemFontSize());
+        LabelTexture e;
+        if (img.width > 0 && img.height > 0) {
+            e.name = makeTexture(img.width, img.height, img.rgba.data());
+            m_glTexture = e.name;
+            e.width = img.width;
+            e.height = img.height;
+        }
+        if (cache.size() >= kMaxLabelTextures) {
+            // Too many texts at once: drop the least recently drawn.
+            auto oldest = std::min_element(cache.begin(), cache.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUsed < b.second.lastUsed;
+            });
+            flush();
+            if (oldest->second.name) glDeleteTextures(1, &oldest->second.name);
+            cache.erase(oldest);
+        }
+        it = cache.emplace(key, e).first;
+    }
+    it->second.lastUsed = m_frame;
+    if (!it->second.name) return;
+    const auto& c = label->getColor();
+    const auto& s = label->getContentSize();
+    quadRect(it->second.name, Blend::Alpha, world, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+             {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
+}
+
+void Renderer::drawSkeleton([[maybe_unused]] engine::Node* node,
+                            [[maybe_unused]] const engine::AffineTransform& world,
+                            [[maybe_unused]] float opacity) {
+#ifdef ZB_RENDER_SKELETONS
+    auto* skel = dynamic_cast<skeleton::SkeletonAnimation*>(node);
+    if (!skel) return;
+    const auto& nc = skel->getColor();
+    std::string lastFile;
+    unsigned tex = 0;
+    for (const auto& item : skel->drawItems()) {
+        if (item.imageFile != lastFile || lastFile.empty()) {
+            lastFile = item.imageFile;
+            tex = textureFor(engine::TextureCache::getInstance().addImage(item.imageFile));
+        }
+        if (!tex) continue;
+        engine::Vec2 c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] = world.apply(item.corners[k]);
+        quad(tex, Blend::Alpha, c, item.u0, item.v0, item.u1, item.v1,
+             {item.color.r / 255.0f * nc.r / 255.0f, item.color.g / 255.0f * nc.g / 255.0f,
+              item.color.b / 255.0f * nc.b / 255.0f, item.alpha / 255.0f * opacity});
+    }
+#endif
+}
+
+void Renderer::drawParticles([[maybe_unused]] engine::Node* node,
+                             [[maybe_unused]] const engine::AffineTransform& world,
+                             [[maybe_unused]] float opacity) {
+#ifdef ZB_RENDER_PARTICLES
+    auto* ps = dynamic_cast<particles::ParticleSystem*>(node);
+    if (!ps) return;
+    unsigned tex = textureFor(engine::TextureCache::getInstance().addImage(ps->getTextureFile()));
+    if (!tex) return;
+    Blend blend = ps->isAdditive() ? Blend::Additive : Blend::Alpha;
+    constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+    for (const auto& p : ps->drawItems()) {
+        float h = p.size * 0.5f;
+        float r = -p.rotation * kDegToRad; // clockwise on screen
+        float cs = std::cos(r) * h, sn = std::sin(r) * h;
+        // Corners of a square of side `size` centred on the particle, rotated.
+        engine::Vec2 local[4] = {{p.pos.x - cs + sn, p.pos.y - sn - cs},
+                                 {p.pos.x + cs + sn, p.pos.y + sn - cs},
+                                 {p.pos.x + cs - sn, p.pos.y + sn + cs},
+                                 {p.pos.x - cs - sn, p.pos.y - sn + cs}};
+        engine::Vec2 c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] = world.apply(local[k]);
+        quad(tex, blend, c, 0, 0, 1, 1, {p.r, p.g, p.b, p.a * opacity});
+    }
+#endif
+}
+
+// --- off-screen ---------------------------------------------------------------------------
+
+bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int height,
+                     std::vector<unsigned char>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    ensureGL();
+    if (!m_fbo || m_fboW != width || m_fboH != height) {
+        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
+        if (m_fboColor) glDeleteTextures(1, &m_fboColor);
+        m_fboColor = makeTexture(width, height, nullptr);
+        m_glTexture = m_fboColor;
+        glGenFramebuffers(1, &m_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboColor, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            engine::log("render: off-screen target %dx%d is not usable", width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &m_fbo);
+            glDeleteTextures(1, &m_fboColor);
+            m_fbo = m_fboColor = 0;
+            return false;
+        }
+        m_fboW = width;
+        m_fboH = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    float dw = 0, dh = 0;
+    if (auto* d = engine::Director::existingInstance()) {
+        engine::Size win = d->getWinSize();
+        dw = win.width, dh = win.height;
+    }
+    beginFrame(width, height, dw, dh);
+    for (engine::Node* node : nodes) {
+        if (!node) continue;
+        // Drawn where it stands: under its parents' transform and cascaded opacity.
+        engine::Node* parent = node->getParent();
+        engine::AffineTransform base = parent ? parent->getNodeToWorldTransform() : engine::AffineTransform{};
+        float parentOpacity = parent ? parent->getDisplayedOpacity() / 255.0f : 1.0f;
+        visit(node, base, parentOpacity, parent && parent->isCascadeOpacityEnabled());
+    }
+    endFrame();
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    std::vector<unsigned char> raw(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_viewportW > 0 && m_viewportH > 0) glViewport(0, 0, m_viewportW, m_viewportH);
+    // GL rows run bottom to top and hold premultiplied colour; PNG wants the opposite of both.
+    size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = &raw[static_cast<size_t>(height - 1 - y) * stride];
+        unsigned char* dst = &rgba[static_cast<size_t>(y) * stride];
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* s = src + x * 4;
+            unsigned char* d = dst + x * 4;
+            unsigned a = s[3];
+            if (a == 255 || a == 0) {
+                std::memcpy(d, s, 4);
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    d[k] = static_cast<unsigned char>(std::min(255u, (s[k] * 255u + a / 2) / a));
+                d[3] = static_cast<unsigned char>(a);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace render

@@ -1,0 +1,129 @@
+// The OpenGL ES 2.0 renderer: walks the scene graph in drawing order and draws it as batched
+// textured quads, on screen or into an off-screen framebuffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class Label;
+class ProgressTimer;
+class LayerColor;
+class TransitionScene;
+} // namespace engine
+
+namespace render {
+
+class TextRenderer;
+
+/// How a quad is blended over what is already drawn (both on premultiplied colours).
+enum class Blend : uint8_t { Alpha, Additive };
+
+/// Draws scenes with GLES2. Needs a current GL context for every call except the constructor's
+/// bookkeeping; GL objects are made on first use and again after reloadGLState().
+class Renderer : public engine::SceneRenderer, public engine::OffscreenPainter {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    /// Size in pixels of the default framebuffer that drawScene() fills.
+    void setViewportSize(int width, int height);
+    /// Draws the running scene into the default framebuffer, stretched over the viewport.
+    void drawScene(engine::Scene* scene) override;
+    /// Forgets every GL object (they died with the old context) and makes them again, textures
+    /// from the texture cache.
+    void reloadGLState() override;
+    /// Draws `nodes` into an off-screen target and reads it back (rows top to bottom, straight
+    /// alpha). The design area is stretched over the target.
+    bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
+               std::vector<unsigned char>& rgba) override;
+
+    /// Draw calls issued by the last drawScene() or paint().
+    int getDrawCalls() const { return m_lastDrawCalls; }
+    /// Quads drawn by the last drawScene() or paint().
+    int getQuadCount() const { return m_lastQuads; }
+    /// The label rasteriser (also the engine's label measurer).
+    TextRenderer& text();
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct Tint {
+        float r, g, b, a; // 0..1, not yet premultiplied
+    };
+
+    void ensureGL();
+    void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight);
+    void endFrame();
+    void visit(engine::Node* node, const engine::AffineTransform& parent, float parentOpacity,
+               bool parentCascades);
+    void drawNode(engine::Node* node, const engine::AffineTransform& world, float opacity);
+    void drawTransition(engine::TransitionScene* t, const engine::AffineTransform& world, float opacity,
+                        bool cascades);
+    void drawSprite(engine::Sprite* sprite, const engine::AffineTransform& world, float opacity);
+    void drawProgress(engine::ProgressTimer* timer, const engine::AffineTransform& world, float opacity);
+    void drawLabel(engine::Label* label, const engine::AffineTransform& world, float opacity);
+    void drawSkeleton(engine::Node* node, const engine::AffineTransform& world, float opacity);
+    void drawParticles(engine::Node* node, const engine::AffineTransform& world, float opacity);
+
+    /// Appends one quad; corners in world space BL, BR, TR, TL; uv of BL and TR corners.
+    void quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0, float u1,
+              float v1, const Tint& tint);
+    void quadRect(unsigned texture, Blend blend, const engine::AffineTransform& world,
+                  const engine::Rect& rect, float u0, float v0, float u1, float v1, const Tint& tint);
+    void flush();
+    unsigned textureFor(engine::Texture2D* texture);
+    unsigned upload(engine::Texture2D* texture);
+    void collectUnusedTextures();
+
+    bool m_glReady = false;
+    unsigned m_program = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
+    int m_locProjection = -1;
+    int m_viewportW = 0, m_viewportH = 0;
+
+    std::vector<Vertex> m_vertices;
+    unsigned m_batchTexture = 0;
+    Blend m_batchBlend = Blend::Alpha;
+    Blend m_glBlend = Blend::Alpha;
+    unsigned m_glTexture = 0;
+    int m_drawCalls = 0, m_quads = 0;
+    int m_lastDrawCalls = 0, m_lastQuads = 0;
+    unsigned long m_frame = 0;
+
+    /// Textures with a GL name, held so that their names can be freed once only we hold them.
+    std::vector<engine::RefPtr<engine::Texture2D>> m_uploaded;
+    /// Per-file textures that skeletons and particles name by file.
+    std::unordered_map<std::string, engine::RefPtr<engine::Texture2D>> m_byFile;
+    struct LabelTexture {
+        unsigned name = 0;
+        int width = 0, height = 0;
+        unsigned long lastUsed = 0;
+    };
+    /// GL textures of label images, by font, size and text.
+    std::unordered_map<std::string, LabelTexture> m_labels;
+
+    unsigned m_fbo = 0, m_fboColor = 0;
+    int m_fboW = 0, m_fboH = 0;
+};
+
+/// Creates an EGL context with no display (Mesa's surfaceless platform, or a pbuffer) and
+/// installs a renderer as the engine's off-screen painter. Returns false, logged, when no
+/// context can be had; the game then runs without pictures.
+bool installOffscreenPainter();
+/// The painter installOffscreenPainter() made, or null.
+Renderer* offscreenRenderer();
+
+} // namespace render

@@ -1,0 +1,331 @@
+// The GLES2 renderer drawn off-screen on Mesa: where things land, batching, labels in every
+// language, progress bars, the share picture and a recreated GL context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "render/EglContext.h"
+#include "render/Renderer.h"
+#include "render/TextRenderer.h"
+
+namespace {
+
+constexpr int kW = 200, kH = 150;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Writes a w x h picture filled by `fill(x, y)` (y from the top) as a PNG in `dir`.
+template <class F> void writePicture(const std::string& dir, const std::string& name, int w, int h, F fill) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba c = fill(x, y);
+            unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<unsigned char>(c.r), p[1] = static_cast<unsigned char>(c.g);
+            p[2] = static_cast<unsigned char>(c.b), p[3] = static_cast<unsigned char>(c.a);
+        }
+    ASSERT_TRUE(engine::RenderTexture::writePng(dir + "/" + name, w, h, px));
+}
+
+class RendererTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        s_dir =
+            (std::filesystem::temp_directory_path() / ("zb-render-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(s_dir);
+        writePicture(s_dir, "red.png", 20, 20, [](int, int) { return Rgba{255, 0, 0, 255}; });
+        writePicture(s_dir, "blue.png", 20, 20, [](int, int) { return Rgba{0, 0, 255, 255}; });
+        // Left half green, right half yellow: shows flips and the bar's side.
+        writePicture(s_dir, "halves.png", 40, 20, [](int x, int) {
+            return x < 20 ? Rgba{0, 255, 0, 255} : Rgba{255, 255, 0, 255};
+        });
+        // Top half white, bottom half transparent: shows which way up a picture lands.
+        writePicture(s_dir, "top.png", 20, 20, [](int, int y) {
+            return y < 10 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
+        });
+        ASSERT_TRUE(render::installOffscreenPainter());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+
+    void SetUp() override {
+        engine::FileUtils::getInstance().setAssetRoot(s_dir);
+        engine::FileUtils::getInstance().setWritablePath(s_dir + "/out");
+        auto* view = new engine::GLView();
+        view->setFrameSize(kW, kH);
+        view->setDesignResolutionSize(kW, kH, engine::ResolutionPolicy::ExactFit);
+        engine::Director::getInstance()->setOpenGLView(view);
+        m_scene = engine::Scene::create();
+        m_scene->retain();
+    }
+    void TearDown() override {
+        m_scene->release();
+        engine::Director::destroyInstance();
+    }
+
+    render::Renderer& renderer() { return *render::offscreenRenderer(); }
+
+    // Paints the test scene at w x h; pixels are RGBA rows top to bottom.
+    std::vector<unsigned char> shot(int w = kW, int h = kH) {
+        std::vector<unsigned char> px;
+        EXPECT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, w, h, px));
+        m_shotW = w;
+        return px;
+    }
+    // The colour at design point (x, y), y up, in a shot of the design size.
+    Rgba at(const std::vector<unsigned char>& px, int x, int y) const {
+        int row = kH - 1 - y;
+        const unsigned char* p = &px[(static_cast<size_t>(row) * m_shotW + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static bool near(Rgba a, Rgba b, int tol = 8) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+               std::abs(a.a - b.a) <= tol;
+    }
+
+    engine::Sprite* add(const char* file, float x, float y, engine::Node* parent = nullptr, int z = 0) {
+        auto* s = engine::Sprite::create(file);
+        s->setPosition(x, y);
+        (parent ? parent : m_scene)->addChild(s, z);
+        return s;
+    }
+
+    static std::string s_dir;
+    engine::Scene* m_scene = nullptr;
+    int m_shotW = kW;
+};
+std::string RendererTest::s_dir;
+
+std::ostream& operator<<(std::ostream& o, const Rgba& c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255},
+    kClear{0, 0, 0, 0}, kWhite{255, 255, 255, 255};
+
+// Each case builds a scene; the listed design points must show the listed colours.
+TEST_F(RendererTest, NodesLandWhereTheEngineSaysInItsOrder) {
+    struct Probe {
+        int x, y;
+        Rgba want;
+    };
+    struct Case {
+        const char* name;
+        void (*build)(RendererTest&);
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"sprite centred on its position, nothing elsewhere",
+         [](RendererTest& t) { t.add("red.png", 50, 40); },
+         {{50, 40, kRed}, {41, 31, kRed}, {62, 40, kClear}, {150, 100, kClear}}},
+        {"picture rows are not upside down",
+         [](RendererTest& t) { t.add("top.png", 50, 50); },
+         {{50, 55, kWhite}, {50, 45, kClear}}},
+        {"later sibling on top, higher z above it, negative z below the parent",
+         [](RendererTest& t) {
+             auto* parent = t.add("red.png", 100, 75);
+             t.add("blue.png", 10, 10, parent, -1); // under its parent: hidden at the overlap
+             t.add("blue.png", 30, 10, parent, 0);  // over its parent
+             t.add("red.png", 60, 60);
+             t.add("blue.png", 60, 60)->setLocalZOrder(-1);
+         },
+         {{100, 75, kRed}, {115, 70, kBlue}, {60, 60, kRed}}},
+        {"scale per axis, anchor and rotation",
+         [](RendererTest& t) {
+             auto* s = t.add("red.png", 100, 75);
+             s->setScale(3.0f, 1.0f);
+             auto* r = t.add("halves.png", 40, 100);
+             r->setAnchorPoint({0, 0});
+             r->setRotation(90); // clockwise about its bottom-left corner: the green half on top
+         },
+         {{72, 75, kRed}, {128, 75, kRed}, {100, 88, kClear}, {50, 95, kGreen}, {50, 70, kYellow}}},
+        {"flips",
+         [](RendererTest& t) { t.add("halves.png", 100, 75)->setFlippedX(true); },
+         {{85, 75, kYellow}, {115, 75, kGreen}}},
+        {"parent transform carries to children",
+         [](RendererTest& t) {
+             auto* holder = engine::Node::create();
+             holder->setPosition(100, 0);
+             holder->setScale(2.0f);
+             t.m_scene->addChild(holder);
+             t.add("blue.png", 10, 30, holder);
+         },
+         {{120, 60, kBlue}, {138, 78, kBlue}, {95, 60, kClear}}},
+        {"hidden nodes and their children draw nothing; cascaded opacity reaches children",
+         [](RendererTest& t) {
+             auto* hidden = t.add("red.png", 50, 50);
+             hidden->setVisible(false);
+             t.add("red.png", 10, 10, hidden);
+             auto* faded = engine::Node::create();
+             faded->setCascadeOpacityEnabled(true);
+             faded->setOpacity(0);
+             t.m_scene->addChild(faded);
+             t.add("blue.png", 150, 100, faded);
+         },
+         {{50, 50, kClear}, {45, 45, kClear}, {150, 100, kClear}}},
+        {"colour layer fills the window under a tinted sprite",
+         [](RendererTest& t) {
+             t.m_scene->addChild(engine::LayerColor::create({0, 0, 255}, 255));
+             t.add("top.png", 100, 75)->setColor({255, 0, 0});
+         },
+         {{5, 5, kBlue}, {195, 145, kBlue}, {100, 80, kRed}, {100, 70, kBlue}}},
+        {"half opacity over a layer blends",
+         [](RendererTest& t) {
+             t.m_scene->addChild(engine::LayerColor::create({0, 0, 255}, 255));
+             t.add("red.png", 100, 75)->setOpacity(128);
+         },
+         {{100, 75, {128, 0, 127, 255}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->removeAllChildren();
+        c.build(*this);
+        auto px = shot();
+        ASSERT_EQ(px.size(), static_cast<size_t>(kW) * kH * 4);
+        for (const auto& p : c.probes)
+            EXPECT_TRUE(near(at(px, p.x, p.y), p.want))
+                << "at " << p.x << "," << p.y << " got " << at(px, p.x, p.y) << " want " << p.want;
+    }
+}
+
+TEST_F(RendererTest, DesignAreaStretchesOverAnyTargetSize) {
+    add("red.png", 190, 140);
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, 400, 150, px));
+    ASSERT_EQ(px.size(), 400u * 150 * 4);
+    auto pixel = [&](int x, int yUp) { return px[(static_cast<size_t>(150 - 1 - yUp) * 400 + x) * 4]; };
+    EXPECT_EQ(pixel(2 * 190, 140), 255); // red channel, twice as far right
+    EXPECT_EQ(pixel(190, 140), 0);
+}
+
+TEST_F(RendererTest, QuadsOfOneTextureShareADrawCall) {
+    m_scene->addChild(engine::LayerColor::create({10, 10, 10}, 255));
+    for (int i = 0; i < 300; ++i)
+        add("red.png", static_cast<float>(i % 200), static_cast<float>(i % 150));
+    shot();
+    EXPECT_EQ(renderer().getDrawCalls(), 2); // the layer, then every sprite
+    EXPECT_EQ(renderer().getQuadCount(), 301);
+
+    m_scene->removeAllChildren();
+    for (int i = 0; i < 10; ++i)
+        add(i % 2 ? "red.png" : "blue.png", 10.0f * i, 10);
+    add("red.png", 50, 50)->setAdditive(true);
+    add("red.png", 60, 50)->setAdditive(true);
+    shot();
+    EXPECT_EQ(renderer().getDrawCalls(), 11); // alternating textures, then one additive batch
+}
+
+TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {
+    auto* bar = engine::ProgressTimer::create(engine::Sprite::create("halves.png"));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPosition(100, 75);
+    m_scene->addChild(bar);
+    struct {
+        float percent;
+        Rgba left, right;
+    } cases[] = {{0, kClear, kClear}, {50, kGreen, kClear}, {100, kGreen, kYellow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        bar->setPercentage(c.percent);
+        auto px = shot();
+        EXPECT_TRUE(near(at(px, 90, 75), c.left)) << at(px, 90, 75);
+        EXPECT_TRUE(near(at(px, 110, 75), c.right)) << at(px, 110, 75);
+    }
+}
+
+TEST_F(RendererTest, LabelsDrawInEveryLanguage) {
+    struct {
+        const char* lang;
+        const char* text;
+    } cases[] = {
+        {"en", "Add up to 10"},      {"fr", "Jusqu'à 10, ça!"}, {"de", "Zähle bis 15"},
+        {"es", "¡Suma hasta 6!"},    {"ru", "Сложи до 10"},     {"ko", "10까지 더하기"},
+        {"ja", "じゅうまで たそう"}, {"zh", "加到十"},          {"nl", "Tel op tot 15"},
+        {"ar", "اجمع حتى ١٠"},       {"hi", "दस तक जोड़ें"},
+    };
+    auto& text = render::TextRenderer::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        m_scene->removeAllChildren();
+        auto* label = engine::Label::createWithSystemFont(c.text, "Arial Rounded Mt Bold", 24);
+        label->setPosition(100, 75);
+        m_scene->addChild(label);
+        // The engine's size is the drawn size.
+        auto img = text.rasterise(c.text, "Arial Rounded Mt Bold", 24);
+        EXPECT_GT(img.width, 20);
+        EXPECT_EQ(label->getContentSize().width, static_cast<float>(img.width));
+        EXPECT_EQ(label->getContentSize().height, static_cast<float>(img.height));
+        auto px = shot();
+        int lit = 0;
+        for (size_t i = 3; i < px.size(); i += 4)
+            lit += px[i] > 128;
+        EXPECT_GT(lit, 40);
+    }
+    // A font the system lacks still resolves to a real font file.
+    EXPECT_FALSE(text.primaryFontFile("Arial Rounded Mt Bold").empty());
+    // Arabic is joined: the shaped word is narrower than its letters set apart.
+    auto joined = text.rasterise("سلام", "Arial", 24);
+    auto apart = text.rasterise("س ل ا م", "Arial", 24);
+    EXPECT_LT(joined.width, apart.width);
+}
+
+TEST_F(RendererTest, SharePictureIsSavedFromARenderTexture) {
+    m_scene->addChild(engine::LayerColor::create({0, 0, 255}, 255));
+    add("red.png", 100, 75);
+    auto* rt = engine::RenderTexture::create(kW, kH);
+    rt->begin();
+    rt->visitNode(m_scene);
+    rt->end();
+    ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
+    std::ifstream in(s_dir + "/out/Image_Save.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(engine::TextureCache::decodePng(bytes, "Image_Save.png", w, h, px));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_TRUE(near(at(px, 100, 75), kRed));
+    EXPECT_TRUE(near(at(px, 10, 10), kBlue));
+}
+
+TEST_F(RendererTest, RecreatedContextDrawsTheSamePixels) {
+    m_scene->addChild(engine::LayerColor::create({30, 60, 90}, 255));
+    add("halves.png", 60, 60)->setRotation(30);
+    add("top.png", 140, 90)->setScale(2);
+    m_scene->addChild(engine::Label::createWithSystemFont("Zumbalo", "Arial", 20));
+    auto before = shot();
+
+    auto* director = engine::Director::getInstance();
+    director->setRenderer(&renderer());
+    {
+        // A second context: every GL name of the first is meaningless in it.
+        auto other = render::EglContext::create();
+        ASSERT_TRUE(other);
+        director->reloadGLState();
+        EXPECT_EQ(shot(), before);
+    }
+    // Back to the first context, as the painter had it.
+    render::installOffscreenPainter();
+    director->reloadGLState();
+    EXPECT_EQ(shot(), before);
+    director->setRenderer(nullptr);
+}
+
+} // namespace
