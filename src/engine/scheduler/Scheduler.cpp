@@ -79,7 +79,9 @@ void Scheduler::update(float dt) {
             m_index.erase({t->target, t->key});
             m_needsCompact = true;
         }
-        // A timer cancelled during its own call stays allocated until compact(), so this is safe.
+        // A timer cancelled during its own call stays allocated until compact(), so this is safe;
+        // the target is held for the call so a callback that removes its own node may still use it.
+        RefPtr<Node> keepTarget(const_cast<Node*>(t->target));
         t->cb(elapsed);
     }
     m_actions.update(dt);

@@ -211,11 +211,20 @@ TEST_F(SchedulerTest, ATimerMayRemoveAndDestroyItsOwnNode) {
     auto* n = ProbeNode::create(&gone);
     scene->addChild(n);
     int after = 0;
-    n->schedule([n](float) { n->removeFromParent(); }, "suicide");
+    std::string nameAfterRemoval;
+    n->setName("probe");
+    n->schedule(
+        [n, &nameAfterRemoval](float) {
+            n->removeFromParent();
+            nameAfterRemoval = n->getName(); // still alive until its call returns
+        },
+        "suicide");
+    engine::AutoreleasePool::getInstance().drain(); // only the scene holds it now
     n->schedule([&](float) { ++after; }, "after");
     frames(3);
     EXPECT_TRUE(gone);
     EXPECT_EQ(after, 0);
+    EXPECT_EQ(nameAfterRemoval, "probe");
 }
 
 TEST_F(SchedulerTest, TimersWithoutATargetLeftAtShutdownAreFreed) {
