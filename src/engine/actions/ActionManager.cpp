@@ -82,6 +82,14 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return n;
 }
 
+std::vector<Action*> ActionManager::actionsOf(const Node* target) const {
+    std::vector<Action*> out;
+    if (!target || !target->m_actionEntry) return out;
+    for (Action* a : target->m_actionEntry->actions)
+        if (a) out.push_back(a);
+    return out;
+}
+
 void ActionManager::forgetTarget(Node* target) {
     ActionTargetEntry* e = target->m_actionEntry;
     if (!e) return;

@@ -27,6 +27,8 @@ public:
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// The running actions of `target`, in the order they were added (simulator dumps).
+    std::vector<Action*> actionsOf(const Node* target) const;
     /// Forgets the node entirely (its destructor calls this).
     void forgetTarget(Node* target);
     /// Advances every action of every running node by dt.

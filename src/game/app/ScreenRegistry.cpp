@@ -1,0 +1,46 @@
+#include "game/app/ScreenRegistry.h"
+
+#include <map>
+#include <mutex>
+
+namespace game {
+namespace {
+// Function-local so that screens may register from static initialisers in any order.
+std::map<std::string, std::function<engine::Scene*()>>& registry() {
+    static std::map<std::string, std::function<engine::Scene*()>> screens;
+    return screens;
+}
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+} // namespace
+
+void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene) {
+    std::lock_guard lock(registryMutex());
+    if (makeScene)
+        registry()[name] = std::move(makeScene);
+    else
+        registry().erase(name);
+}
+
+engine::Scene* makeScreen(const std::string& name) {
+    std::function<engine::Scene*()> make;
+    {
+        std::lock_guard lock(registryMutex());
+        auto it = registry().find(name);
+        if (it == registry().end()) return nullptr;
+        make = it->second;
+    }
+    return make();
+}
+
+std::vector<std::string> screenNames() {
+    std::lock_guard lock(registryMutex());
+    std::vector<std::string> names;
+    for (const auto& [name, make] : registry())
+        names.push_back(name);
+    return names;
+}
+
+} // namespace game

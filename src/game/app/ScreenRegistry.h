@@ -1,0 +1,22 @@
+// Screens by name: each screen registers the function that builds its scene, so a driver
+// (the simulator's --start) can open any screen without knowing its class.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+/// Makes `name` known with the function that builds its scene; a second call replaces the first.
+void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene);
+/// Builds the scene of screen `name`; null when no such screen is registered.
+engine::Scene* makeScreen(const std::string& name);
+/// Every registered screen name, sorted.
+std::vector<std::string> screenNames();
+
+} // namespace game

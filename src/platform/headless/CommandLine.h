@@ -1,0 +1,26 @@
+// The zumbalo-sim command line: options into Options, and the script's source.
+#pragma once
+
+#include <string>
+
+#include "platform/headless/Simulator.h"
+
+namespace headless {
+
+/// What the command line asked for.
+struct CommandLine {
+    Options options;
+    /// The script file; "-" for standard input (also when none was given).
+    std::string script = "-";
+    /// --help was given.
+    bool help = false;
+};
+
+/// Parses argv (argv[0] is the program). False with a message in `error` for a bad option;
+/// `out.options.traceFile` is "-" (standard output) unless --trace names a file.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string* error);
+
+/// The usage text.
+std::string usage();
+
+} // namespace headless

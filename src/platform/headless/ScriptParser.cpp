@@ -1,0 +1,251 @@
+#include "platform/headless/ScriptParser.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace headless {
+namespace {
+
+struct Entry {
+    const char* name;
+    CommandKind kind;
+};
+constexpr Entry kCommands[] = {
+    {"wait", CommandKind::Wait},       {"frames", CommandKind::Frames},   {"tap", CommandKind::Tap},
+    {"down", CommandKind::Down},       {"move", CommandKind::Move},       {"up", CommandKind::Up},
+    {"tapnode", CommandKind::TapNode}, {"back", CommandKind::Back},       {"pause", CommandKind::Pause},
+    {"resume", CommandKind::Resume},   {"surface", CommandKind::Surface}, {"host", CommandKind::Host},
+    {"rand", CommandKind::Rand},       {"dump", CommandKind::Dump},       {"shot", CommandKind::Shot},
+    {"quit", CommandKind::Quit},
+};
+
+constexpr const char* kHostMethods[] = {"ScaleMyView", "saveShareCallback", "isAdColonyAdAvailable",
+                                        "AdColonyVideoShown"};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> split(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isBlank(s[i]))
+            ++i;
+        size_t start = i;
+        while (i < s.size() && !isBlank(s[i]))
+            ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+// A finite decimal number spanning the whole token (no hex floats, no inf or nan).
+bool parseNumber(std::string_view token, double& out) {
+    if (token.empty() || token.size() > 64) return false;
+    for (char c : token) {
+        bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!ok) return false;
+    }
+    std::string s(token);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// A non-negative whole number, decimal or 0x hexadecimal, no larger than `max`.
+bool parseUnsigned(std::string_view token, uint64_t max, uint64_t& out) {
+    int base = 10;
+    if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        base = 16;
+        token.remove_prefix(2);
+    }
+    if (token.empty() || token.size() > 20) return false;
+    uint64_t v = 0;
+    for (char c : token) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        if (v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
+        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    }
+    out = v;
+    return true;
+}
+
+std::string quoted(std::string_view s) {
+    constexpr size_t kShown = 40;
+    std::string out = "'";
+    out += s.substr(0, kShown);
+    if (s.size() > kShown) out += "...";
+    return out + "'";
+}
+
+} // namespace
+
+const char* commandName(CommandKind kind) {
+    for (const Entry& e : kCommands)
+        if (e.kind == kind) return e.name;
+    return "";
+}
+
+ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
+    ParseResult r;
+    r.command.line = lineNumber;
+    auto fail = [&](const std::string& what) {
+        r.ok = false;
+        r.error = "line " + std::to_string(lineNumber) + ": " + what;
+        return r;
+    };
+
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = trim(line);
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return fail("control character in the line");
+    std::vector<std::string_view> words = split(line);
+    if (words.empty()) {
+        r.ok = true;
+        return r;
+    }
+
+    const std::string_view word = words[0];
+    const Entry* entry = nullptr;
+    for (const Entry& e : kCommands)
+        if (word == e.name) entry = &e;
+    if (!entry) return fail("unknown command " + quoted(word));
+    Command& cmd = r.command;
+    cmd.kind = entry->kind;
+    const std::string name = entry->name;
+    const size_t args = words.size() - 1;
+
+    auto point = [&]() -> bool {
+        double x, y;
+        if (args != 2 || !parseNumber(words[1], x) || !parseNumber(words[2], y)) return false;
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) return false;
+        cmd.x = static_cast<float>(x);
+        cmd.y = static_cast<float>(y);
+        return true;
+    };
+
+    switch (cmd.kind) {
+    case CommandKind::Wait: {
+        double s;
+        if (args != 1 || !parseNumber(words[1], s)) return fail("wait needs one number of seconds");
+        if (s < 0 || s > kMaxWaitSeconds)
+            return fail("wait: seconds must be between 0 and " +
+                        std::to_string(static_cast<int>(kMaxWaitSeconds)));
+        cmd.seconds = s;
+        cmd.frames = static_cast<int>(std::lround(s * 60.0));
+        break;
+    }
+    case CommandKind::Frames: {
+        uint64_t n;
+        if (args != 1 || !parseUnsigned(words[1], kMaxFrames, n) || words[1].starts_with("0x"))
+            return fail("frames needs a whole number from 0 to " + std::to_string(kMaxFrames));
+        cmd.frames = static_cast<int>(n);
+        break;
+    }
+    case CommandKind::Tap:
+    case CommandKind::Down:
+    case CommandKind::Move:
+    case CommandKind::Up:
+        if (!point())
+            return fail(name + " needs two numbers X Y (design points, at most " +
+                        std::to_string(static_cast<int>(kMaxCoordinate)) + " in size)");
+        break;
+    case CommandKind::TapNode:
+        if (args != 1) return fail("tapnode needs one node name");
+        cmd.name = std::string(words[1]);
+        break;
+    case CommandKind::Dump:
+        if (args > 1) return fail("dump takes at most one node name");
+        if (args == 1) cmd.name = std::string(words[1]);
+        break;
+    case CommandKind::Shot:
+        if (args != 1) return fail("shot needs one file name");
+        cmd.name = std::string(words[1]);
+        break;
+    case CommandKind::Host: {
+        if (args < 1)
+            return fail("host needs a method: ScaleMyView ARG, saveShareCallback, "
+                        "isAdColonyAdAvailable or AdColonyVideoShown");
+        bool known = false;
+        for (const char* m : kHostMethods)
+            if (words[1] == m) known = true;
+        if (!known) return fail("host: unknown method " + quoted(words[1]));
+        cmd.name = std::string(words[1]);
+        if (cmd.name == "ScaleMyView") {
+            if (args < 2) return fail("host ScaleMyView needs an argument");
+            // The argument is the rest of the line: the host hands over any text.
+            std::string_view rest = line.substr(static_cast<size_t>(words[2].data() - line.data()));
+            cmd.arg = std::string(trim(rest));
+            cmd.hasArg = true;
+        } else if (args > 1) {
+            return fail("host " + cmd.name + " takes no argument");
+        }
+        break;
+    }
+    case CommandKind::Rand:
+        if (args < 1) return fail("rand needs at least one value");
+        if (args > kMaxRandValues)
+            return fail("rand takes at most " + std::to_string(kMaxRandValues) + " values");
+        for (size_t i = 1; i < words.size(); ++i) {
+            uint64_t v;
+            if (!parseUnsigned(words[i], std::numeric_limits<uint32_t>::max(), v))
+                return fail("rand: " + quoted(words[i]) + " is not a 32-bit unsigned value");
+            cmd.values.push_back(static_cast<uint32_t>(v));
+        }
+        break;
+    case CommandKind::Back:
+    case CommandKind::Pause:
+    case CommandKind::Resume:
+    case CommandKind::Surface:
+    case CommandKind::Quit:
+        if (args != 0) return fail(name + " takes no argument");
+        break;
+    case CommandKind::None:
+        break;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool ScriptParser::parseScript(std::string_view text, std::vector<Command>& out, std::string* error) {
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        ++lineNumber;
+        ParseResult r = parseLine(text.substr(pos, end - pos), lineNumber);
+        if (!r.ok) {
+            if (error) *error = r.error;
+            return false;
+        }
+        if (r.command.kind != CommandKind::None) out.push_back(std::move(r.command));
+        if (end == text.size()) break;
+        pos = end + 1;
+    }
+    return true;
+}
+
+} // namespace headless

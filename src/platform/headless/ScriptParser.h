@@ -1,0 +1,83 @@
+// The simulator's script language: one command a line, '#' comments, blank lines ignored.
+// Parsing is separate from running so that a script can be checked whole before it starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+
+/// What a script line asks for.
+enum class CommandKind {
+    None, ///< blank line or comment
+    Wait,
+    Frames,
+    Tap,
+    Down,
+    Move,
+    Up,
+    TapNode,
+    Back,
+    Pause,
+    Resume,
+    Surface,
+    Host,
+    Rand,
+    Dump,
+    Shot,
+    Quit,
+};
+
+/// One parsed script line.
+struct Command {
+    CommandKind kind = CommandKind::None;
+    /// 1-based line number in the script.
+    int line = 0;
+    /// wait: the seconds asked for.
+    double seconds = 0;
+    /// wait (seconds in whole frames) and frames: the frames to run.
+    int frames = 0;
+    /// tap, down, move, up: the point in design units.
+    float x = 0, y = 0;
+    /// tapnode, dump: the node path; host: the method; shot: the file.
+    std::string name;
+    /// host: the argument, when hasArg.
+    std::string arg;
+    bool hasArg = false;
+    /// rand: the values to hand out next.
+    std::vector<uint32_t> values;
+};
+
+/// The outcome of parsing one line: a command, or an error that names the line.
+struct ParseResult {
+    bool ok = false;
+    Command command;
+    /// "line N: what is wrong" when !ok.
+    std::string error;
+};
+
+/// Turns script text into commands.
+class ScriptParser {
+public:
+    /// Longest wait a line may ask for, in seconds.
+    static constexpr double kMaxWaitSeconds = 3600;
+    /// Most frames a line may ask for (kMaxWaitSeconds at 60 frames a second).
+    static constexpr int kMaxFrames = 216000;
+    /// Largest coordinate magnitude accepted, in design units.
+    static constexpr float kMaxCoordinate = 100000;
+    /// Most values one rand line may queue.
+    static constexpr size_t kMaxRandValues = 4096;
+
+    /// Parses one line; `lineNumber` is used in the error text and stored in the command.
+    static ParseResult parseLine(std::string_view line, int lineNumber);
+    /// Parses a whole script; skips blank and comment lines. On the first bad line returns
+    /// false with its error in `error` (when given); `out` then holds the lines before it.
+    static bool parseScript(std::string_view text, std::vector<Command>& out, std::string* error);
+};
+
+/// The script name of a command kind ("wait", "tapnode", ...).
+const char* commandName(CommandKind kind);
+
+} // namespace headless

@@ -1,0 +1,380 @@
+#include "platform/headless/Simulator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "audio/AudioEngine.h"
+#include "engine/base/Application.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/AppEntry.h"
+#include "game/app/ScreenRegistry.h"
+#include "host/HostBridge.h"
+#include "platform/headless/Dump.h"
+#include "platform/headless/SetValue.h"
+
+#ifndef ZB_SIM_ASSETS
+#define ZB_SIM_ASSETS "assets"
+#endif
+
+namespace headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeTempDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "zumbalo-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
+bool setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+} // namespace
+
+void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene) {
+    game::registerScreen(name, std::move(makeScene));
+}
+
+std::string defaultAssetFolder() {
+    if (const char* env = std::getenv("ZB_ASSETS"); env && *env) return env;
+    return ZB_SIM_ASSETS;
+}
+
+Simulator::Simulator(Options options) : m_options(std::move(options)) {}
+
+Simulator::~Simulator() {
+    // Tear-down is not part of the run: nothing it does reaches the trace.
+    engine::trace::setSink({});
+    if (m_started) {
+        try {
+            game::shutdownForTests();
+        } catch (const std::exception&) {
+            // Tearing down a failed game must not take the process with it.
+        }
+    }
+    engine::setLogEcho(true);
+    m_trace.close();
+    if (!m_tempDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(m_tempDir, ec);
+    }
+}
+
+void Simulator::startup() {
+    std::string error;
+    if (!startup(&error)) std::fprintf(stderr, "zumbalo-sim: %s\n", error.c_str());
+}
+
+bool Simulator::startup(std::string* error) {
+    auto fail = [&](const std::string& text, bool gameFault) {
+        m_startupError = text;
+        m_failed = m_failed || gameFault;
+        return setError(error, text);
+    };
+    if (m_started) return fail("the simulator was started already", false);
+
+    // Check everything the options ask for before touching the engine.
+    std::vector<std::pair<std::string, SetValue>> sets;
+    for (const auto& [key, text] : m_options.sets) {
+        SetValue v;
+        if (key.empty() || !parseSetValue(text, v))
+            return fail("--set " + key + "=" + text + ": the value must be an integer, true or false", false);
+        sets.emplace_back(key, v);
+    }
+    if (m_options.windowWidth <= 0 || m_options.windowHeight <= 0)
+        return fail("the window size must be positive", false);
+    std::string assets = m_options.assets.empty() ? defaultAssetFolder() : m_options.assets;
+    if (!m_options.traceFile.empty()) {
+        std::string openError;
+        if (!m_trace.open(m_options.traceFile, &openError)) return fail(openError, false);
+    }
+    std::string dataDir = m_options.dataDir;
+    if (dataDir.empty()) {
+        m_tempDir = makeTempDir();
+        if (m_tempDir.empty()) return fail("cannot make a temporary data folder", false);
+        dataDir = m_tempDir;
+    }
+
+    m_started = true;
+    try {
+        // A clean slate: whatever an earlier run in this process left behind goes.
+        game::shutdownForTests();
+        engine::FileUtils::getInstance().setAssetRoot(assets);
+        engine::FileUtils::getInstance().setWritablePath(dataDir);
+        engine::UserDefault::reset();
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        for (const auto& [key, value] : sets) {
+            if (value.isBool)
+                store.setBoolForKey(key.c_str(), value.boolValue);
+            else
+                store.setIntegerForKey(key.c_str(), value.intValue);
+        }
+        if (!sets.empty()) store.flush();
+
+        engine::seedRandom(m_options.seed);
+        engine::Application::setCurrentLanguageCode(m_options.lang);
+        audio::setEngine(std::make_unique<audio::RecordingAudio>());
+        host::setBridge(std::make_unique<host::RecordingHost>());
+        engine::setLogEcho(false);
+        engine::trace::setSink([this](std::string_view ev, const nlohmann::json& fields) {
+            m_trace.record(time(), ev, fields);
+        });
+
+        game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
+        if (!runningScene()) return fail("the game did not start: no scene is running after start-up", true);
+
+        if (!m_options.start.empty()) {
+            engine::Scene* scene = game::makeScreen(m_options.start);
+            if (!scene) {
+                std::string known;
+                for (const std::string& n : game::screenNames())
+                    known += (known.empty() ? "" : ", ") + n;
+                return fail("--start: unknown screen '" + m_options.start + "'" +
+                                (known.empty() ? std::string(" (no screen is registered)")
+                                               : " (known: " + known + ")"),
+                            false);
+            }
+            // The replacement takes effect in a frame's scene-change step; a zero-length frame
+            // applies it at once without moving the game clock.
+            engine::Director::getInstance()->replaceScene(scene);
+            engine::Director::getInstance()->mainLoop(0.0f);
+        }
+    } catch (const std::exception& e) {
+        return fail(std::string("the game failed during start-up: ") + e.what(), true);
+    }
+    return true;
+}
+
+bool Simulator::runScript(const std::string& text, std::string* error) {
+    std::vector<Command> commands;
+    if (!ScriptParser::parseScript(text, commands, error)) return false;
+    for (const Command& c : commands) {
+        if (!execute(c, error)) return false;
+        if (m_quit) break;
+    }
+    return true;
+}
+
+bool Simulator::runLine(const std::string& line, std::string* error) {
+    ParseResult r = ScriptParser::parseLine(line, 1);
+    if (!r.ok) return setError(error, r.error);
+    return execute(r.command, error);
+}
+
+bool Simulator::execute(const Command& c, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        return setError(error, "line " + std::to_string(c.line) + ": " + what);
+    };
+    if (m_failed) return fail("the game failed earlier");
+    if (!m_started) return fail("the simulator was not started");
+    try {
+        switch (c.kind) {
+        case CommandKind::None:
+            break;
+        case CommandKind::Wait:
+        case CommandKind::Frames:
+            frames(c.frames);
+            break;
+        case CommandKind::Tap:
+            tap(c.x, c.y);
+            break;
+        case CommandKind::Down:
+            down(c.x, c.y);
+            break;
+        case CommandKind::Move:
+            move(c.x, c.y);
+            break;
+        case CommandKind::Up:
+            up(c.x, c.y);
+            break;
+        case CommandKind::TapNode:
+            if (!tapNode(c.name)) return fail("tapnode: no node named '" + c.name + "' in the running scene");
+            break;
+        case CommandKind::Back:
+            back();
+            break;
+        case CommandKind::Pause:
+            pause();
+            break;
+        case CommandKind::Resume:
+            resume();
+            break;
+        case CommandKind::Surface:
+            surface();
+            break;
+        case CommandKind::Host:
+            if (!host(c.name, c.arg)) return fail("host: unknown method '" + c.name + "'");
+            break;
+        case CommandKind::Rand:
+            rand(c.values);
+            break;
+        case CommandKind::Dump: {
+            nlohmann::json tree = dump(c.name);
+            if (tree.is_null() && !c.name.empty())
+                return fail("dump: no node named '" + c.name + "' in the running scene");
+            engine::trace::emit("dump", {{"tree", std::move(tree)}});
+            break;
+        }
+        case CommandKind::Shot:
+            shot(c.name);
+            break;
+        case CommandKind::Quit:
+            m_quit = true;
+            break;
+        }
+    } catch (const std::exception& e) {
+        m_failed = true;
+        return fail(std::string("the game failed: ") + e.what());
+    }
+    return true;
+}
+
+void Simulator::step() {
+    engine::Director::getInstance()->mainLoop(kFrameTime);
+}
+
+void Simulator::wait(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    frames(static_cast<int>(std::lround(std::min(seconds, ScriptParser::kMaxWaitSeconds) * 60.0)));
+}
+
+void Simulator::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        step();
+}
+
+void Simulator::touch(int phase, float x, float y) {
+    engine::Director* d = engine::Director::getInstance();
+    engine::GLView* view = d->getOpenGLView();
+    if (!view) return;
+    engine::Vec2 window = view->designToWindow(engine::Vec2(x, y));
+    d->getTouchDispatcher()->handleTouches(static_cast<engine::TouchPhase>(phase),
+                                           {engine::TouchPoint{0, window}});
+}
+
+void Simulator::tap(float x, float y) {
+    down(x, y);
+    up(x, y);
+}
+
+bool Simulator::tapNode(const std::string& name) {
+    engine::Node* node = findNode(name);
+    if (!node) return false;
+    engine::Rect box = node->getWorldBoundingBox();
+    tap(box.getMidX(), box.getMidY());
+    return true;
+}
+
+void Simulator::down(float x, float y) {
+    touch(static_cast<int>(engine::TouchPhase::Began), x, y);
+    step();
+}
+
+void Simulator::move(float x, float y) {
+    touch(static_cast<int>(engine::TouchPhase::Moved), x, y);
+    step();
+}
+
+void Simulator::up(float x, float y) {
+    touch(static_cast<int>(engine::TouchPhase::Ended), x, y);
+    step();
+}
+
+void Simulator::back() {
+    engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
+    step();
+}
+
+void Simulator::pause() {
+    game::hostPaused();
+}
+
+void Simulator::resume() {
+    game::hostResumed();
+}
+
+void Simulator::surface() {
+    game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
+}
+
+bool Simulator::host(const std::string& method, const std::string& arg) {
+    if (method == "ScaleMyView")
+        game::nativeScaleMyView(arg);
+    else if (method == "saveShareCallback")
+        game::nativeSaveShareCallback();
+    else if (method == "isAdColonyAdAvailable")
+        game::nativeIsAdColonyAdAvailable();
+    else if (method == "AdColonyVideoShown")
+        game::nativeAdColonyVideoShown();
+    else
+        return false;
+    return true;
+}
+
+void Simulator::rand(const std::vector<uint32_t>& values) {
+    engine::injectRandom(values);
+}
+
+void Simulator::shot(const std::string& file) {
+    int width = 0, height = 0;
+    engine::OffscreenPainter* painter = engine::getOffscreenPainter();
+    engine::Scene* scene = runningScene();
+    if (!painter) {
+        engine::log("shot: no renderer in this build");
+    } else if (scene) {
+        std::vector<unsigned char> rgba;
+        int w = m_options.windowWidth, h = m_options.windowHeight;
+        if (!painter->paint({scene}, w, h, rgba) || rgba.size() != static_cast<size_t>(w) * h * 4)
+            engine::log("shot: drawing the frame failed");
+        else if (!engine::RenderTexture::writePng(file, w, h, rgba))
+            engine::log("shot: cannot write %s", file.c_str());
+        else
+            width = w, height = h;
+    }
+    engine::trace::emit("shot", {{"file", file}, {"width", width}, {"height", height}});
+}
+
+engine::Scene* Simulator::runningScene() const {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getRunningScene() : nullptr;
+}
+
+engine::Node* Simulator::findNode(const std::string& path) const {
+    return headless::findNode(runningScene(), path);
+}
+
+nlohmann::json Simulator::dump(const std::string& name) const {
+    if (name.empty()) return dumpNode(runningScene());
+    return dumpNode(findNode(name));
+}
+
+std::vector<nlohmann::json> Simulator::events(const std::string& ev) const {
+    std::vector<nlohmann::json> out;
+    for (const nlohmann::json& e : m_trace.events())
+        if (e.value("ev", "") == ev) out.push_back(e);
+    return out;
+}
+
+double Simulator::time() const {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getTotalTime() : 0.0;
+}
+
+} // namespace headless

@@ -1,0 +1,133 @@
+// The headless simulator: runs the game frame by frame without a window, driven by script
+// commands or by calls from tests, and records every event the game sends out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/TraceWriter.h"
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+namespace headless {
+
+/// How a run is set up (the command line's options).
+struct Options {
+    uint32_t seed = 1;
+    int windowWidth = 1024, windowHeight = 768;
+    std::string lang = "en";
+    /// The writable folder; empty: a new temporary folder removed when the simulator goes.
+    std::string dataDir;
+    /// KEY=VALUE pairs stored before start-up (VALUE an integer, true or false).
+    std::vector<std::pair<std::string, std::string>> sets;
+    /// The asset folder; empty: $ZB_ASSETS, else the built assets.
+    std::string assets;
+    /// Screen whose scene replaces the splash right after start-up; empty: none.
+    std::string start;
+    /// Where the trace is written: a file, "-" for standard output, empty for memory only.
+    std::string traceFile;
+};
+
+/// Makes a screen known to --start (forwards to the game's screen registry).
+void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene);
+
+/// The asset folder used when Options::assets is empty.
+std::string defaultAssetFolder();
+
+/// Drives one game run. Only one simulator may be alive at a time (the engine is global).
+class Simulator {
+public:
+    /// Frame length: every frame advances the game by exactly this much.
+    static constexpr float kFrameTime = 1.0f / 60;
+
+    explicit Simulator(Options options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    /// Library load and the renderer start-up hook, after the --set values are stored; then
+    /// the --start screen. Failures are kept in startupError().
+    void startup();
+    /// startup(), reporting a failure in `error`; false when the run cannot go on.
+    bool startup(std::string* error);
+    /// Why startup failed ("" when it did not).
+    const std::string& startupError() const { return m_startupError; }
+
+    /// Checks the whole script, then runs it; stops at its end or at quit. On failure `error`
+    /// names the line.
+    bool runScript(const std::string& text, std::string* error);
+    /// Parses and runs one line (line number 1 in errors).
+    bool runLine(const std::string& line, std::string* error);
+    /// Runs one parsed command.
+    bool execute(const Command& command, std::string* error);
+    /// True once quit ran.
+    bool quitRequested() const { return m_quit; }
+    /// True when the game threw or could not start (exit status 1).
+    bool gameFailed() const { return m_failed; }
+
+    /// Advances `seconds` of game time in whole frames.
+    void wait(double seconds);
+    /// Advances `n` frames.
+    void frames(int n);
+    /// Touch began at a design point, one frame, touch ended there, one frame.
+    void tap(float x, float y);
+    /// Taps the centre of the on-screen box of the node at `name`; false when there is none.
+    bool tapNode(const std::string& name);
+    /// One touch phase at a design point, then one frame.
+    void down(float x, float y);
+    void move(float x, float y);
+    void up(float x, float y);
+    /// The back key, then one frame.
+    void back();
+    /// The host goes to the background.
+    void pause();
+    /// The host comes back.
+    void resume();
+    /// The renderer start-up hook again (the GL context was recreated).
+    void surface();
+    /// A native method called by the host: ScaleMyView (with `arg`), saveShareCallback,
+    /// isAdColonyAdAvailable, AdColonyVideoShown. False for an unknown method.
+    bool host(const std::string& method, const std::string& arg = "");
+    /// Queues values the random source returns next.
+    void rand(const std::vector<uint32_t>& values);
+    /// Renders the running scene off-screen into `file` (PNG) and emits a shot event.
+    void shot(const std::string& file);
+
+    /// The running scene (null before start-up).
+    engine::Scene* runningScene() const;
+    /// The node at `path` in the running scene ("A/B": the first B inside the first A).
+    engine::Node* findNode(const std::string& path) const;
+    /// The running scene's tree, or the subtree of `name` (null json when it does not exist).
+    nlohmann::json dump(const std::string& name = "") const;
+
+    /// Every event so far, each with "t" and "ev".
+    const std::vector<nlohmann::json>& trace() const { return m_trace.events(); }
+    /// The events named `ev`, in order.
+    std::vector<nlohmann::json> events(const std::string& ev) const;
+    /// Game time since start-up, in seconds.
+    double time() const;
+    const Options& options() const { return m_options; }
+
+private:
+    void step();
+    void touch(int phase, float x, float y);
+
+    Options m_options;
+    TraceWriter m_trace;
+    std::string m_tempDir;
+    std::string m_startupError;
+    bool m_started = false;
+    bool m_quit = false;
+    bool m_failed = false;
+};
+
+} // namespace headless

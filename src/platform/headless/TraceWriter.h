@@ -1,0 +1,45 @@
+// The simulator's trace: every event kept in memory and, when an output is open, written as
+// JSON Lines ({"t":..., "ev":..., fields...}, one object a line, in the order they happened).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace headless {
+
+/// Collects trace events and writes them out as they come.
+class TraceWriter {
+public:
+    TraceWriter() = default;
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    /// Writes lines to `path` ("-" is standard output); false with a message when it cannot open.
+    bool open(const std::string& path, std::string* error);
+    /// Stops writing (flushes and closes a file).
+    void close();
+
+    /// Records one event at game time `t` (seconds); `fields` is a JSON object.
+    void record(double t, std::string_view ev, const nlohmann::json& fields);
+    /// Every event so far, each with "t" and "ev" added to its fields.
+    const std::vector<nlohmann::json>& events() const { return m_events; }
+
+    /// `t` rounded to 3 decimals.
+    static double roundTime(double t);
+    /// `t` as written: 3 decimals at most, no trailing zeros ("1.5", "13.017", "0").
+    static std::string formatTime(double t);
+    /// The line for one recorded event: "t" first, then "ev", then the other fields.
+    static std::string formatLine(const nlohmann::json& event);
+
+private:
+    std::FILE* m_out = nullptr;
+    bool m_ownsOut = false;
+    std::vector<nlohmann::json> m_events;
+};
+
+} // namespace headless

@@ -1,0 +1,156 @@
+// The simulator's script parser and trace line format: good lines give their commands, bad
+// lines an error that names the line, and trace lines put "t" and "ev" first.
+#include <gtest/gtest.h>
+
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/TraceWriter.h"
+
+namespace {
+
+using headless::CommandKind;
+using headless::ScriptParser;
+
+TEST(ScriptParser, GoodLinesGiveTheirCommands) {
+    struct Case {
+        const char* line;
+        CommandKind kind;
+        int frames;
+        float x, y;
+        const char* name;
+        const char* arg;
+    } cases[] = {
+        {"", CommandKind::None, 0, 0, 0, "", ""},
+        {"   # only a comment", CommandKind::None, 0, 0, 0, "", ""},
+        {"wait 5", CommandKind::Wait, 300, 0, 0, "", ""},
+        {"wait 0.5 # half a second", CommandKind::Wait, 30, 0, 0, "", ""},
+        {"wait 0.024", CommandKind::Wait, 1, 0, 0, "", ""}, // 1.44 frames round to 1
+        {"wait 0", CommandKind::Wait, 0, 0, 0, "", ""},
+        {"\twait\t1e1\r", CommandKind::Wait, 600, 0, 0, "", ""},
+        {"frames 7", CommandKind::Frames, 7, 0, 0, "", ""},
+        {"tap 512 384", CommandKind::Tap, 0, 512, 384, "", ""},
+        {"down -3.5 +2", CommandKind::Down, 0, -3.5f, 2, "", ""},
+        {"move 10 20", CommandKind::Move, 0, 10, 20, "", ""},
+        {"up 1e2 0", CommandKind::Up, 0, 100, 0, "", ""},
+        {"tapnode dogPins[0]", CommandKind::TapNode, 0, 0, 0, "dogPins[0]", ""},
+        {"tapnode Main_screen/playButton", CommandKind::TapNode, 0, 0, 0, "Main_screen/playButton", ""},
+        {"dump", CommandKind::Dump, 0, 0, 0, "", ""},
+        {"dump Phase_1", CommandKind::Dump, 0, 0, 0, "Phase_1", ""},
+        {"shot out/frame.png", CommandKind::Shot, 0, 0, 0, "out/frame.png", ""},
+        {"host ScaleMyView 50 px", CommandKind::Host, 0, 0, 0, "ScaleMyView", "50 px"},
+        {"host saveShareCallback", CommandKind::Host, 0, 0, 0, "saveShareCallback", ""},
+        {"host AdColonyVideoShown", CommandKind::Host, 0, 0, 0, "AdColonyVideoShown", ""},
+        {"back", CommandKind::Back, 0, 0, 0, "", ""},
+        {"pause", CommandKind::Pause, 0, 0, 0, "", ""},
+        {"resume", CommandKind::Resume, 0, 0, 0, "", ""},
+        {"surface", CommandKind::Surface, 0, 0, 0, "", ""},
+        {"quit", CommandKind::Quit, 0, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        auto r = ScriptParser::parseLine(c.line, 4);
+        ASSERT_TRUE(r.ok) << c.line << ": " << r.error;
+        EXPECT_EQ(r.command.kind, c.kind) << c.line;
+        EXPECT_EQ(r.command.line, 4);
+        EXPECT_EQ(r.command.frames, c.frames) << c.line;
+        EXPECT_FLOAT_EQ(r.command.x, c.x) << c.line;
+        EXPECT_FLOAT_EQ(r.command.y, c.y) << c.line;
+        EXPECT_EQ(r.command.name, c.name) << c.line;
+        EXPECT_EQ(r.command.arg, c.arg) << c.line;
+    }
+}
+
+TEST(ScriptParser, RandTakesUnsigned32BitValues) {
+    auto r = ScriptParser::parseLine("rand 0 7 4294967295 0xFFFFFFFF 0x10", 1);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.command.values, (std::vector<uint32_t>{0, 7, 4294967295u, 4294967295u, 16}));
+}
+
+TEST(ScriptParser, BadLinesAreErrorsNamingTheLine) {
+    const char* bad[] = {
+        "jump 1 2",
+        "Wait 1",
+        "wait",
+        "wait 1 2",
+        "wait -1",
+        "wait 3601",
+        "wait nan",
+        "wait inf",
+        "wait 1e400",
+        "wait 0x10",
+        "wait 1s",
+        "frames -1",
+        "frames 1.5",
+        "frames 999999999999999999999999",
+        "frames 216001",
+        "tap 1",
+        "tap 1 2 3",
+        "tap x 2",
+        "tap 1e9 0",
+        "tap NaN 0",
+        "down",
+        "tapnode",
+        "tapnode a b",
+        "dump a b",
+        "shot",
+        "host",
+        "host fly",
+        "host ScaleMyView",
+        "host saveShareCallback now",
+        "rand",
+        "rand -1",
+        "rand 4294967296",
+        "rand 0x1FFFFFFFF",
+        "rand 1.5",
+        "back 1",
+        "quit now",
+        "wait 1\x01",
+    };
+    for (const char* line : bad) {
+        auto r = ScriptParser::parseLine(line, 12);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_EQ(r.error.rfind("line 12: ", 0), 0u) << line << " -> " << r.error;
+    }
+    std::string huge = "rand";
+    for (size_t i = 0; i <= ScriptParser::kMaxRandValues; ++i)
+        huge += " 1";
+    EXPECT_FALSE(ScriptParser::parseLine(huge, 1).ok);
+}
+
+TEST(ScriptParser, ScriptErrorsCountEveryLine) {
+    std::vector<headless::Command> out;
+    std::string error;
+    EXPECT_TRUE(ScriptParser::parseScript("# demo\n\nwait 1\r\ntap 1 2\n", out, &error)) << error;
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].line, 3);
+    EXPECT_EQ(out[1].line, 4);
+
+    out.clear();
+    EXPECT_FALSE(ScriptParser::parseScript("wait 1\n# note\n\nfly away\nwait 2\n", out, &error));
+    EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << error;
+    EXPECT_FALSE(ScriptParser::parseScript(std::string("wait 1\nwait 1\0", 15), out, &error));
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+}
+
+TEST(TraceWriter, TimesHaveAtMostThreeDecimals) {
+    struct Case {
+        double t;
+        const char* text;
+    } cases[] = {{0, "0"},           {1.5, "1.5"},
+                 {13.017, "13.017"}, {13.01749, "13.017"},
+                 {2.0000003, "2"},   {300 * static_cast<double>(1.0f / 60), "5"},
+                 {0.1 + 0.2, "0.3"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(headless::TraceWriter::formatTime(c.t), c.text) << c.t;
+}
+
+TEST(TraceWriter, LinesStartWithTimeAndEvent) {
+    headless::TraceWriter w;
+    w.record(1.25, "sfx.play", {{"file", "a.mp3"}, {"id", 3}, {"loop", false}, {"duration", 0.1f}});
+    ASSERT_EQ(w.events().size(), 1u);
+    EXPECT_EQ(headless::TraceWriter::formatLine(w.events()[0]),
+              R"({"t":1.25,"ev":"sfx.play","duration":0.1,"file":"a.mp3","id":3,"loop":false})");
+    // A game string that is not UTF-8 still gives a line.
+    w.record(2, "log", {{"text", std::string("bad \xff byte")}});
+    EXPECT_NE(headless::TraceWriter::formatLine(w.events()[1]).find("\"ev\":\"log\""), std::string::npos);
+}
+
+} // namespace
