@@ -5,9 +5,15 @@
 
 namespace game {
 namespace {
-// Function-local so that screens may register from static initialisers in any order.
+// Function-local so that screens may register from static initialisers in any order; the
+// game's own screens are added on first use.
 std::map<std::string, std::function<engine::Scene*()>>& registry() {
-    static std::map<std::string, std::function<engine::Scene*()>> screens;
+    static std::map<std::string, std::function<engine::Scene*()>> screens = [] {
+        std::map<std::string, std::function<engine::Scene*()>> builtIn;
+        for (auto& [name, make] : gameScreens())
+            builtIn[name] = make;
+        return builtIn;
+    }();
     return screens;
 }
 std::mutex& registryMutex() {

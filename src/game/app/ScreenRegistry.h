@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,5 +19,8 @@ void registerScreen(const std::string& name, std::function<engine::Scene*()> mak
 engine::Scene* makeScreen(const std::string& name);
 /// Every registered screen name, sorted.
 std::vector<std::string> screenNames();
+
+/// The game's own screens by class name (Screens.cpp); the registry starts with these.
+std::vector<std::pair<std::string, std::function<engine::Scene*()>>> gameScreens();
 
 } // namespace game

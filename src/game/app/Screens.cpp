@@ -1,0 +1,15 @@
+// The game's screens by class name, for drivers that open a screen by name (--start).
+#include "game/app/ScreenRegistry.h"
+#include "game/screens/Main_screen.h"
+#include "game/screens/SplashActivity.h"
+
+namespace game {
+
+std::vector<std::pair<std::string, std::function<engine::Scene*()>>> gameScreens() {
+    return {
+        {"SplashActivity", [] { return SplashActivity::scene(); }},
+        {"Main_screen", [] { return Main_screen::scene(); }},
+    };
+}
+
+} // namespace game
