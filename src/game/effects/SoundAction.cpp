@@ -1,0 +1,34 @@
+#include "game/effects/SoundAction.h"
+
+SoundAction* SoundAction::create(const std::string& fileName, float duration) {
+    auto* a = new SoundAction();
+    if (!a->init(fileName, duration)) {
+        delete a;
+        return nullptr;
+    }
+    a->autorelease();
+    return a;
+}
+bool SoundAction::init(const std::string& fileName, float duration) {
+    if (!initWithDuration(duration)) return false;
+    m_fileName = fileName;
+    return true;
+}
+void SoundAction::startWithTarget(engine::Node* target) {
+    ActionInterval::startWithTarget(target);
+}
+void SoundAction::stop() {
+    ActionInterval::stop();
+}
+const std::string& SoundAction::getFileName() const {
+    return m_fileName;
+}
+unsigned SoundAction::getID() const {
+    return m_soundId;
+}
+SoundAction* SoundAction::reverse() const {
+    return create(getFileName(), m_duration);
+}
+SoundAction* SoundAction::clone() const {
+    return create(getFileName(), m_duration);
+}
