@@ -20,6 +20,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/store/UserDefault.h"
 #include "platform/headless/Simulator.h"
 
@@ -217,6 +218,31 @@ TEST_F(SimulatorTest, DumpCarriesTheNodeFields) {
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0]["tree"]["name"], "spinner");
     EXPECT_FALSE(sim.runLine("dump nothing", &error));
+}
+
+TEST_F(SimulatorTest, ShotSavesTheFrameAtWindowSize) {
+    headless::Simulator sim(options());
+    std::string error;
+    ASSERT_TRUE(sim.startup(&error)) << error;
+    fs::path file = m_root / "frame.png";
+    ASSERT_TRUE(sim.runLine("shot " + file.string(), &error)) << error;
+    auto shots = sim.events("shot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]["file"], file.string());
+    ASSERT_EQ(shots[0]["width"], 512) << "no off-screen renderer on this machine";
+    EXPECT_EQ(shots[0]["height"], 384);
+
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(engine::TextureCache::decodePng(bytes, "frame.png", w, h, rgba));
+    ASSERT_EQ(w, 512);
+    ASSERT_EQ(h, 384);
+    // The button covers design (200, 200): window pixel (100, 284) at half size, rows top down.
+    auto at = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+    EXPECT_GT(at(100, 284), 100);
+    EXPECT_LT(at(10, 10), 50);
 }
 
 TEST_F(SimulatorTest, StoredValuesAndUnknownScreens) {

@@ -22,6 +22,7 @@
 #include "host/HostBridge.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/SetValue.h"
+#include "render/Renderer.h"
 
 #ifndef ZB_SIM_ASSETS
 #define ZB_SIM_ASSETS "assets"
@@ -335,6 +336,12 @@ void Simulator::rand(const std::vector<uint32_t>& values) {
 void Simulator::shot(const std::string& file) {
     int width = 0, height = 0;
     engine::OffscreenPainter* painter = engine::getOffscreenPainter();
+    if (!painter && !m_triedRenderer) {
+        // The off-screen context is made on the first shot only: runs without shots need no GL.
+        m_triedRenderer = true;
+        render::installOffscreenPainter();
+        painter = engine::getOffscreenPainter();
+    }
     engine::Scene* scene = runningScene();
     if (!painter) {
         engine::log("shot: no renderer in this build");
