@@ -242,8 +242,12 @@ bool Simulator::execute(const Command& c, std::string* error) {
         }
     } catch (const std::exception& e) {
         m_failed = true;
+        m_trace.flush();
         return fail(std::string("the game failed: ") + e.what());
     }
+    // Each command's lines go out before the next runs: a reader following the trace, or one
+    // looking at what came before a crash, sees everything up to here.
+    m_trace.flush();
     return true;
 }
 

@@ -49,6 +49,10 @@ bool TraceWriter::open(const std::string& path, std::string* error) {
     return true;
 }
 
+void TraceWriter::flush() {
+    if (m_out) std::fflush(m_out);
+}
+
 void TraceWriter::close() {
     if (!m_out) return;
     if (m_ownsOut)

@@ -21,6 +21,8 @@ public:
 
     /// Writes lines to `path` ("-" is standard output); false with a message when it cannot open.
     bool open(const std::string& path, std::string* error);
+    /// Pushes the lines written so far out to the file or pipe.
+    void flush();
     /// Stops writing (flushes and closes a file).
     void close();
 
