@@ -69,7 +69,9 @@ void Scheduler::update(float dt) {
         double due = t->useDelay ? t->delay : t->interval;
         if (t->elapsed + kTimeEpsilon < due) continue;
         float elapsed = static_cast<float>(t->elapsed);
-        t->elapsed = std::max(0.0, t->elapsed - due);
+        // An every-frame timer hands each call the time since its last call; a timed one keeps
+        // what ran past its due time for the next period.
+        t->elapsed = due > 0 ? std::max(0.0, t->elapsed - due) : 0.0;
         t->useDelay = false;
         ++t->fired;
         bool last = t->repeat != kRepeatForever && t->fired > t->repeat;

@@ -41,6 +41,15 @@ TEST_F(SchedulerTest, TimersOfATargetFireInTheOrderTheyWereScheduled) {
     EXPECT_EQ(calls, expected);
 }
 
+TEST_F(SchedulerTest, EveryFrameTimersReceiveTheFramesTime) {
+    Node* n = addNode();
+    std::vector<float> got;
+    n->schedule([&got](float dt) { got.push_back(dt); }, "tick");
+    frames(2);
+    frames(1, 0.5f);
+    EXPECT_EQ(got, (std::vector<float>{kFrame, kFrame, 0.5f}));
+}
+
 TEST_F(SchedulerTest, SchedulingAPendingKeyKeepsTheTimerAndItsFirstDelayButTakesTheNewInterval) {
     Node* n = addNode();
     std::vector<unsigned long> fired;

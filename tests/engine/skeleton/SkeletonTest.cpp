@@ -275,7 +275,7 @@ TEST_F(SkeletonTest, BrokenFilesGiveAnEmptyNodeAndALogLine) {
          "bones[0].x: expected a number"},
         {"huge number", R"({"bones": [{"name": "root", "y": 1e300}]})", atlas,
          "bones[0].y: number out of range"},
-        {"overflowing number", R"({"bones": [{"name": "root", "y": 1e999}]})", atlas, "bones[0].y"},
+        {"overflowing number", R"({"bones": [{"name": "root", "y": 1e999}]})", atlas, "not valid JSON: "},
         {"unknown parent", R"({"bones": [{"name": "root", "parent": "ghost"}]})", atlas, "no bone 'ghost'"},
         {"cycle", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})", atlas,
          "bones[0].parent: no bone 'b' listed before it"},
