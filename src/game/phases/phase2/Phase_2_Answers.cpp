@@ -1,0 +1,381 @@
+// Phase 2's play: the tap handler, the answer boards, right and wrong answers with their shows
+// and voices, and how first-try right answers become progress steps and three-pile rounds.
+#include <cmath>
+#include <string>
+
+#include "audio/AudioEngine.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/FileNames.h"
+#include "game/app/Globals.h"
+#include "game/app/Layout.h"
+#include "game/effects/EntryEffects.h"
+#include "game/effects/HintAnimation.h"
+#include "game/effects/ParticleSetup.h"
+#include "game/effects/SoundAction.h"
+#include "game/phases/phase2/Phase_2.h"
+#include "game/screens/commonProgressBar.h"
+
+using namespace engine;
+
+namespace {
+
+struct VoiceLine {
+    const char* file; // null: this draw says nothing
+    float seconds;    // when play_sound gives touch back
+};
+
+constexpr VoiceLine kInstructions[3] = {
+    {"Ph02_COUNT THE NUMBER OF BLOCKS AND CLICK ON CORRECT NUMBER .mp3", 3.31f},
+    {"Ph02_COUNT AND TELL HOW MANY BLOCKS ARE ALL TOGETHER.mp3", 2.95f},
+    {"Ph02_ADD ALL THE BLOCKS AND CLICK ON THE CORRECT NUMBER .mp3", 3.02f},
+};
+
+constexpr VoiceLine kPraise[15] = {
+    {"Ph1_WOW YOU CORRECT .mp3", 3.31f},
+    {"Ph1_YOU GOT THE SCORE THAT'S WONDERFUL.mp3", 2.95f},
+    {"Ph1_GOOD JOB .mp3", 3.02f},
+    {nullptr, 0},
+    {"Ph1_VERY CLEVER .mp3", 1.2f},
+    {nullptr, 0},
+    {"Ph1_EXCELLENT .mp3", 1.02f},
+    {nullptr, 0},
+    {"Ph1_SUPERB .mp3", 1.2f},
+    {nullptr, 0},
+    {nullptr, 0},
+    {"Ph1_INTELLIGENT .mp3", 1.36f},
+    {"Ph1_ROCKING .mp3", 1.17f},
+    {nullptr, 0},
+    {"Ph1_YOU KNOW IT .mp3", 1.28f},
+};
+
+constexpr VoiceLine kEncouragement[6] = {
+    {"Ph1_A AW THAT'S WRONG .mp3", 2.08f}, {"Ph1_NO.mp3", 1.12f},
+    {"Ph1_IT'S WRONG .mp3", 1.22f},        {"Ph1_TRY AGAIN .mp3", 1.09f},
+    {"Ph1_THAT'S INCORRECT .mp3", 1.38f},  {"Ph1_THAT IS NOT CORRECT .mp3", 1.43f},
+};
+
+constexpr const char* kQuestion = "Ph02_CAN YOU TELL HOW MANY BLOCKS ARE ALL TOGETHER.mp3";
+constexpr float kQuestionSeconds = 3.12f;
+
+// Where the right number flies to: the frame on the wall.
+Vec2 framePoint() {
+    return Vec2(designX(433), designY(638));
+}
+
+// A number's voice as an action of its own length.
+SoundAction* numberVoice(int n) {
+    return SoundAction::create(game::fileName("sound_%d.mp3", n), 2.5f);
+}
+
+RepeatForever* monkeyRocking() {
+    return RepeatForever::create(Sequence::create(RotateTo::create(1, 5), RotateTo::create(1, -5)));
+}
+
+// A button has finished growing in when it stands at its design scale.
+bool atDesignScale(const Node* button) {
+    return std::fabs(button->getScale() - designScale()) < 1e-4f;
+}
+
+} // namespace
+
+void Phase_2::onTouchesBegan(const std::vector<Touch*>& touches) {
+    storeTouchLocation(touches);
+    const Vec2 p = touchLocation;
+
+    if (helpMonkey->getBoundingBox().containsPoint(p) && voiceId == 0) {
+        helpMonkey->stopAllActions();
+        helpMonkey->setRotation(0);
+        helpMonkey->runAction(monkeyRocking());
+        randum_voice();
+    } else if (scoreFrame->getBoundingBox().containsPoint(p) && scoreFrame->getNumberOfRunningActions() == 0) {
+        scoreFrame->runAction(Repeat::create(
+            Sequence::create(RotateTo::create(0.5f, -7), RotateTo::create(1, 7), RotateTo::create(0.5f, 0)), 2));
+    } else {
+        tapPiles(p);
+    }
+    tapAnswers(p);
+}
+
+bool Phase_2::tapPiles(const Vec2& p) {
+    // A pile counts when the point is on any of its places, shown or hidden.
+    auto onPile = [&p](Sprite* const* blocks, int n) {
+        for (int i = 0; i < n; ++i)
+            if (blocks[i]->getBoundingBox().containsPoint(p)) return true;
+        return false;
+    };
+    auto flyOff = [](Sprite* const* blocks, int n, FiniteTimeAction* (*motion)()) {
+        for (int i = 0; i < n; ++i) {
+            blocks[i]->stopAllActions();
+            blocks[i]->runAction(
+                Sequence::create(motion(), FadeOut::create(0), SoundAction::create("Ph2_BLOCK.mp3", 0.5f)));
+        }
+    };
+
+    if (!leftTapped && onPile(&frontBlocks[0], 5)) {
+        leftPileHint->HideRoundHint();
+        runAction(numberVoice(leftCount));
+        audio::engine().playEffect("tap button.mp3");
+        leftTapped = true;
+        flyOff(&frontBlocks[0], 5, [] {
+            return static_cast<FiniteTimeAction*>(
+                Spawn::create(ScaleTo::create(1, designScaleX(), designScaleY()),
+                              MoveBy::create(1, Vec2(designX(100), designY(-100)))));
+        });
+        unschedule("arngFrontBlocks_L");
+        scheduleOnce([this](float) { arngFrontBlocks_L(); }, 1.0f, "arngFrontBlocks_L");
+    }
+    if (leftTapped && rightTapped && middleTapped) return true;
+    if (!rightTapped && onPile(&frontBlocks[5], 5)) {
+        rightPileHint->HideRoundHint();
+        runAction(numberVoice(rightCount));
+        audio::engine().playEffect("tap button.mp3");
+        rightTapped = true;
+        flyOff(&frontBlocks[5], 5, [] {
+            return static_cast<FiniteTimeAction*>(
+                Spawn::create(ScaleTo::create(1, designScaleX(), designScaleY()),
+                              MoveBy::create(1, Vec2(designX(-170), designY(-90)))));
+        });
+        unschedule("arngFrontBlocks_R");
+        scheduleOnce([this](float) { arngFrontBlocks_R(); }, 1.0f, "arngFrontBlocks_R");
+    }
+    // Only a round drawn with a middle pile has one to tap.
+    if (!middleTapped && isThreePileRound() && onPile(middleBlocks.data(), 8)) {
+        runAction(numberVoice(middleCount));
+        audio::engine().playEffect("tap button.mp3");
+        middleTapped = true;
+        flyOff(middleBlocks.data(), 8, [] {
+            return static_cast<FiniteTimeAction*>(Spawn::create(ScaleTo::create(0.5f, designScaleX(), designScaleY()),
+                                                                MoveBy::create(0.5f, Vec2(designX(3), designY(-20)))));
+        });
+        unschedule("arngFrontBlocks_M");
+        scheduleOnce([this](float) { arngFrontBlocks_M(); }, 0.5f, "arngFrontBlocks_M");
+    }
+    return false;
+}
+
+void Phase_2::tapAnswers(const Vec2& p) {
+    if (!allStacksBuilt()) return;
+    const int n = buttonsInPlay();
+    for (int i = 0; i < n; ++i) {
+        Sprite* button = answerButtons[i];
+        if (!button->getBoundingBox().containsPoint(p)) continue;
+        const int tag = button->getTag();
+        const bool live = answerDigits[i]->getOpacity() == 255;
+        if (tag == blockTotal && live) {
+            rightAnswer(i);
+            return;
+        }
+        // A wrong button counts only once it has grown in, and only once per round.
+        if (tag != 0 && live && atDesignScale(button)) wrongAnswer(i);
+    }
+}
+
+void Phase_2::rightAnswer(int button) {
+    if (!isThreePileRound()) {
+        scheduleOnce([this](float) { restartLevel(); }, 4.0f, "restartLevel");
+        boyRequest = 3;
+        girlRequest = 3;
+        dogRequest = 4;
+        Idal_Lookat();
+        girl_Idal_Lookat();
+        dog_Idal_Lookat();
+        answerHint->HideHint();
+        if (noMistake) {
+            ++correctStreak;
+            if (correctStreak == 3) {
+                correctStreak = 0;
+                scheduleOnce([this](float) { increaseProgressValue(); }, 1.0f, "increaseProgressValue");
+                unschedule("restartLevel");
+                scheduleOnce([this](float) { restartLevel(); }, 4.5f, "restartLevel");
+                // The third step of a visit makes every further round a three-pile round.
+                if (stepsThisVisit == 2) {
+                    difficulty = 2;
+                    stepsThisVisit = 0;
+                } else {
+                    ++stepsThisVisit;
+                }
+            }
+        }
+        if (voiceId == 0) {
+            unschedule("appreciatioNegative");
+            unschedule("appreciation");
+            scheduleOnce([this](float) { appreciation(); }, 1.0f, "appreciation");
+        }
+        engine::log("Currect!");
+        audio::engine().playEffect("tap button.mp3");
+        audio::engine().playEffect("Blocks pop up.mp3");
+        runAction(numberVoice(blockTotal));
+    } else {
+        scheduleOnce([this](float) { restartLevel(); }, 2.5f, "restartLevel");
+        boyRequest = 3;
+        girlRequest = 3;
+        dogRequest = 4;
+        Idal_Lookat();
+        girl_Idal_Lookat();
+        dog_Idal_Lookat();
+        if (noMistake) {
+            ++correctStreak;
+            if (correctStreak == 3) {
+                correctStreak = 0;
+                scheduleOnce([this](float) { increaseProgressValue(); }, 2.2f, "increaseProgressValue");
+                unschedule("restartLevel");
+                scheduleOnce([this](float) { restartLevel(); }, 5.0f, "restartLevel");
+                setTouchEnabled(false);
+                scheduleOnce([this](float) { setTouch(); }, 1.53f, "setTouch");
+            } else {
+                setTouchEnabled(false);
+                scheduleOnce([this](float) { setTouch(); }, 3.0f, "setTouch");
+            }
+        }
+        if (voiceId == 0) {
+            unschedule("appreciatioNegative");
+            unschedule("appreciation");
+            scheduleOnce([this](float) { appreciation(); }, 1.0f, "appreciation");
+        }
+        audio::engine().playEffect("Blocks pop up.mp3");
+        runAction(numberVoice(blockTotal));
+        engine::log("Currect!");
+    }
+    rightAnswerShow(button);
+}
+
+void Phase_2::rightAnswerShow(int button) {
+    const std::string number = game::fileName("Number_%d.png", blockTotal);
+    Sprite* digit = answerDigits[button];
+    digit->runAction(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f)));
+    digit->runAction(Sequence::create(DelayTime::create(0.8f), FadeOut::create(0)));
+
+    // The number flies from the button into the frame on the wall, then goes.
+    Sprite* flying = Sprite::create("Number_8.png");
+    flying->setName("flyingNumber");
+    flying->setPosition(answerButtons[button]->getPosition());
+    flying->setScale(designScaleX(), designScaleY());
+    addChild(flying, 12);
+    flying->setVisible(false);
+    flying->setTexture(number);
+    flying->runAction(Sequence::create(DelayTime::create(0.8f), Show::create(),
+                                       Spawn::create(RotateBy::create(1, 720), MoveTo::create(1, framePoint())),
+                                       Hide::create(), RemoveSelf::create()));
+
+    scoreNumber->setTexture(number);
+    scoreNumber->runAction(Sequence::create(DelayTime::create(1.8f), FadeIn::create(0)));
+
+    const int n = buttonsInPlay();
+    for (int i = 0; i < n; ++i) {
+        answerButtons[i]->runAction(Sequence::create(
+            DelayTime::create(0.5f), Spawn::create(ScaleTo::create(1, 0), RotateBy::create(1, 720))));
+        answerButtons[i]->setTag(0);
+    }
+    particleLayer->ResetParticle(false, framePoint(), 2.0f);
+    scheduleOnce([this](float) { bothLookAt(); }, 2.0f, "bothLookAt");
+}
+
+void Phase_2::wrongAnswer(int button) {
+    noMistake = false;
+    engine::log("incorrect!");
+    if (voiceId == 0) {
+        unschedule("appreciatioNegative");
+        scheduleOnce([this](float) { appreciatioNegative(); }, 1.0f, "appreciatioNegative");
+    }
+    EntryEffects::EntryAction(answerButtons[button], 1.0f, Shake);
+    audio::engine().playEffect("wrong tap.mp3");
+    runAction(numberVoice(choiceValues[button]));
+    answerDigits[button]->setOpacity(100);
+    if (!isThreePileRound()) {
+        setTouchEnabled(false);
+        scheduleOnce([this](float) { setTouch(); }, 1.0f, "setTouch");
+    }
+}
+
+void Phase_2::showAnswerHint(int button) {
+    hintShown = true;
+    const Vec2 b = answerButtons[button]->getPosition();
+    answerHint->TwoWayHintAnimation(1, b.x + designX(50), b.y, b.x + designX(50), b.y - designY(30), 100, 1);
+}
+
+void Phase_2::NumberBoardsdisplay() {
+    if (!questionAsked) {
+        questionAsked = true;
+        voiceId = static_cast<int>(audio::engine().playEffect(kQuestion));
+        scheduleOnce([this](float) { play_sound(); }, kQuestionSeconds, "play_sound");
+    }
+    if (!leftLookActive) {
+        boyRequest = 3;
+        Idal_Lookat();
+        girlRequest = 6; // "Think"
+        girl_Idal_Lookat();
+    }
+    int values[10];
+    GenerateRandomUniqueValueS(10, values);
+    engine::log("No_Total_VisibleBlk=%d", blockTotal);
+    setTouchEnabled(false);
+    scheduleOnce([this](float) { setTouch(); }, 1.53f, "setTouch");
+
+    const int n = buttonsInPlay();
+    bool totalShown = false;
+    for (int i = 0; i < n; ++i) {
+        answerButtons[i]->runAction(
+            Spawn::create(ScaleTo::create(1.5f, designScale()), RotateBy::create(1.5f, 720)));
+        choiceValues[i] = values[i];
+        answerDigits[i]->setOpacity(255);
+        answerDigits[i]->setTexture(game::fileName("Number_%d.png", values[i]));
+        answerButtons[i]->setTag(values[i]);
+        if (values[i] == blockTotal) {
+            totalShown = true;
+            if (!hintShown) showAnswerHint(i);
+        }
+    }
+    if (!totalShown) {
+        engine::log("===>No_Total_VisibleBlk=%d", blockTotal);
+        const int k = randomIndex(n);
+        choiceValues[k] = blockTotal;
+        answerDigits[k]->setTexture(game::fileName("Number_%d.png", blockTotal));
+        answerButtons[k]->setTag(blockTotal);
+        if (!hintShown) showAnswerHint(k);
+    }
+}
+
+// --- voices ----------------------------------------------------------------------------------
+
+void Phase_2::playVoice(const char* line, float seconds) {
+    if (!line) return; // a silent draw
+    voiceId = static_cast<int>(audio::engine().playEffect(line));
+    scheduleOnce([this](float) { play_sound(); }, seconds, "play_sound");
+}
+
+void Phase_2::randum_voice() {
+    audio::engine().stopAllEffects();
+    setTouchEnabled(false);
+    const VoiceLine& v = kInstructions[randomIndex(3)];
+    playVoice(v.file, v.seconds);
+}
+
+void Phase_2::appreciation() {
+    audio::engine().stopAllEffects();
+    const VoiceLine& v = kPraise[randomIndex(15)];
+    playVoice(v.file, v.seconds);
+}
+
+void Phase_2::appreciatioNegative() {
+    audio::engine().stopAllEffects();
+    const VoiceLine& v = kEncouragement[randomIndex(6)];
+    playVoice(v.file, v.seconds);
+}
+
+void Phase_2::play_sound() {
+    if (voiceId != 0) {
+        setTouchEnabled(true);
+        voiceId = 0;
+    }
+}
+
+void Phase_2::setTouch() {
+    setTouchEnabled(true);
+}
+
+void Phase_2::increaseProgressValue() {
+    progressLayer->increaseProgressValue();
+}
