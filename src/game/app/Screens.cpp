@@ -1,5 +1,6 @@
 // The game's screens by class name, for drivers that open a screen by name (--start).
 #include "game/app/ScreenRegistry.h"
+#include "game/phases/phase2/Phase_2.h"
 #include "game/screens/Level_screen.h"
 #include "game/screens/Main_screen.h"
 #include "game/screens/SplashActivity.h"
@@ -11,6 +12,7 @@ std::vector<std::pair<std::string, std::function<engine::Scene*()>>> gameScreens
         {"SplashActivity", [] { return SplashActivity::scene(); }},
         {"Main_screen", [] { return Main_screen::scene(); }},
         {"Level_screen", [] { return Level_screen::scene(); }},
+        {"Phase_2", [] { return Phase_2::scene(); }},
     };
 }
 

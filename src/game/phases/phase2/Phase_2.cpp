@@ -6,6 +6,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
@@ -18,7 +19,7 @@
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
-#include "game/screens/Level_screen.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -84,7 +85,8 @@ bool Phase_2::init() {
     setPositionX(getPositionX() + static_cast<float>(I5_Width));
     scheduleBannerCheck(true);
 
-    levelButton = MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png", [this](Ref*) { method_level(); });
+    levelButton =
+        MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png", [this](Ref*) { method_level(); });
     levelButton->setName("levelButton");
     levelButton->setScale(designScale());
     levelButton->setTag(1001);
@@ -107,7 +109,8 @@ void Phase_2::buildScenery() {
     helpMonkey->setPosition(designX(76) - inset, designY(776));
     helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
     addChild(helpMonkey, 12);
-    helpMonkey->runAction(RepeatForever::create(Sequence::create(RotateTo::create(1, 5), RotateTo::create(1, -5))));
+    helpMonkey->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(1, 5), RotateTo::create(1, -5))));
     helpBoard = Sprite::create("Help_Board.png");
     helpBoard->setName("helpBoard");
     helpBoard->setScale(1.0f);
@@ -136,7 +139,8 @@ void Phase_2::buildScenery() {
         f->setScale(sx, sy);
         f->setAnchorPoint(Vec2(0.5f, 0));
         addChild(f, 0);
-        f->runAction(RepeatForever::create(Sequence::create(RotateTo::create(2, 3), RotateTo::create(2, -3))));
+        f->runAction(
+            RepeatForever::create(Sequence::create(RotateTo::create(2, 3), RotateTo::create(2, -3))));
         return f;
     };
     flowerLeft = flower("Ph02_Front-FLower_Left.png", "flowerLeft", designX(111) - inset);
@@ -156,7 +160,8 @@ void Phase_2::buildScenery() {
 }
 
 void Phase_2::buildCharacters() {
-    auto character = [this](const char* json, const char* atlas, const char* name, float scale, float x, float y) {
+    auto character = [this](const char* json, const char* atlas, const char* name, float scale, float x,
+                            float y) {
         SkeletonAnimation* who = SkeletonAnimation::createWithFile(json, atlas, 1.0f);
         who->setName(name);
         who->setScale(scale);
@@ -170,16 +175,18 @@ void Phase_2::buildCharacters() {
     dog = character("Dog Sitting_CHaracter.json", "Dog Sitting_CHaracter.atlas", "dog", designScale() * 0.7f,
                     designX(607), designY(443));
     dog_Idal_Animation();
-    boy = character("SittingCHaracter_Boy_Final.json", "SittingCHaracter_Boy_Final.atlas", "boy", designScale(),
-                    designX(212), designY(398));
+    boy = character("SittingCHaracter_Boy_Final.json", "SittingCHaracter_Boy_Final.atlas", "boy",
+                    designScale(), designX(212), designY(398));
     Idal_Animation();
-    girl = character("girl_park.json", "girl_park.atlas", "girl", designScale() * 0.6f, designX(826), designY(444));
+    girl = character("girl_park.json", "girl_park.atlas", "girl", designScale() * 0.6f, designX(826),
+                     designY(444));
     girl_Idal_Animation();
 }
 
 void Phase_2::viewLoad() {
-    runAction(Sequence::create(SoundAction::create("Ph02_IT'S TIME TO PLAY WITH MIKE'S BUILDING BLOCKS .mp3", 2.9f),
-                               SoundAction::create("PH2_LET'S START THE GAME NOW.mp3", 2.95f)));
+    runAction(
+        Sequence::create(SoundAction::create("Ph02_IT'S TIME TO PLAY WITH MIKE'S BUILDING BLOCKS .mp3", 2.9f),
+                         SoundAction::create("PH2_LET'S START THE GAME NOW.mp3", 2.95f)));
     voiceId = 1; // a voice is playing until play_sound
     scheduleOnce([this](float) { play_sound(); }, 6.0f, "play_sound");
     // The boy talks during the second line.
@@ -197,7 +204,8 @@ void Phase_2::resetCharacter(SkeletonAnimation* who) {
 }
 
 void Phase_2::holdThen(SkeletonAnimation* who, float seconds, void (Phase_2::*idle)()) {
-    who->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this, idle] { (this->*idle)(); })));
+    who->runAction(
+        Sequence::create(DelayTime::create(seconds), CallFunc::create([this, idle] { (this->*idle)(); })));
 }
 
 void Phase_2::Idal_Animation() {
@@ -359,10 +367,15 @@ void Phase_2::Level_button_tap() {
 }
 
 void Phase_2::leaveForLevelScreen() {
+    Scene* level = game::makeScreen("Level_screen");
+    if (!level) {
+        engine::log("Phase_2: no level screen to go back to");
+        return;
+    }
     // Nothing of the round may go on (or speak) behind the round fade.
     unscheduleAllCallbacks();
     stopAllActions();
-    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, level));
 }
 
 void Phase_2::method_level() {

@@ -90,9 +90,11 @@ void Phase_2::onTouchesBegan(const std::vector<Touch*>& touches) {
         helpMonkey->setRotation(0);
         helpMonkey->runAction(monkeyRocking());
         randum_voice();
-    } else if (scoreFrame->getBoundingBox().containsPoint(p) && scoreFrame->getNumberOfRunningActions() == 0) {
+    } else if (scoreFrame->getBoundingBox().containsPoint(p) &&
+               scoreFrame->getNumberOfRunningActions() == 0) {
         scoreFrame->runAction(Repeat::create(
-            Sequence::create(RotateTo::create(0.5f, -7), RotateTo::create(1, 7), RotateTo::create(0.5f, 0)), 2));
+            Sequence::create(RotateTo::create(0.5f, -7), RotateTo::create(1, 7), RotateTo::create(0.5f, 0)),
+            2));
     } else {
         tapPiles(p);
     }
@@ -147,8 +149,9 @@ bool Phase_2::tapPiles(const Vec2& p) {
         audio::engine().playEffect("tap button.mp3");
         middleTapped = true;
         flyOff(middleBlocks.data(), 8, [] {
-            return static_cast<FiniteTimeAction*>(Spawn::create(ScaleTo::create(0.5f, designScaleX(), designScaleY()),
-                                                                MoveBy::create(0.5f, Vec2(designX(3), designY(-20)))));
+            return static_cast<FiniteTimeAction*>(
+                Spawn::create(ScaleTo::create(0.5f, designScaleX(), designScaleY()),
+                              MoveBy::create(0.5f, Vec2(designX(3), designY(-20)))));
         });
         unschedule("arngFrontBlocks_M");
         scheduleOnce([this](float) { arngFrontBlocks_M(); }, 0.5f, "arngFrontBlocks_M");
@@ -256,9 +259,10 @@ void Phase_2::rightAnswerShow(int button) {
     addChild(flying, 12);
     flying->setVisible(false);
     flying->setTexture(number);
-    flying->runAction(Sequence::create(DelayTime::create(0.8f), Show::create(),
-                                       Spawn::create(RotateBy::create(1, 720), MoveTo::create(1, framePoint())),
-                                       Hide::create(), RemoveSelf::create()));
+    flying->runAction(
+        Sequence::create(DelayTime::create(0.8f), Show::create(),
+                         Spawn::create(RotateBy::create(1, 720), MoveTo::create(1, framePoint())),
+                         Hide::create(), RemoveSelf::create()));
 
     scoreNumber->setTexture(number);
     scoreNumber->runAction(Sequence::create(DelayTime::create(1.8f), FadeIn::create(0)));

@@ -96,7 +96,8 @@ void Phase_2::growIn(Sprite* block) {
 
 void Phase_2::setBlockPictures() {
     for (int i = 0; i < kFrontBlocks; ++i) {
-        const std::string picture = game::fileName("Ph2_Block-%d.png", blockPictures[i < kLeftBlocks ? 0 : 1]);
+        const std::string picture =
+            game::fileName("Ph2_Block-%d.png", blockPictures[i < kLeftBlocks ? 0 : 1]);
         frontBlocks[i]->setTexture(picture);
         stackBlocks[i]->setTexture(picture);
     }
@@ -165,10 +166,11 @@ void Phase_2::buildBlocks() {
         addChild(frontBlocks[i], 1);
         growIn(frontBlocks[i]);
         // The first round's blocks keep pulsing until their pile is tapped.
-        frontBlocks[i]->runAction(Sequence::create(
-            DelayTime::create(1.3f), Repeat::create(Sequence::create(ScaleTo::create(0.3f, 0.8f * sx, 0.8f * sy),
-                                                                     ScaleTo::create(0.3f, 0.7f * sx, 0.7f * sy)),
-                                                    800)));
+        frontBlocks[i]->runAction(
+            Sequence::create(DelayTime::create(1.3f),
+                             Repeat::create(Sequence::create(ScaleTo::create(0.3f, 0.8f * sx, 0.8f * sy),
+                                                             ScaleTo::create(0.3f, 0.7f * sx, 0.7f * sy)),
+                                            800)));
     }
     setBlockPictures();
     placeFrontBlocks();
