@@ -111,6 +111,24 @@ TEST(Phase2Scene, BackKeyWaitsTwoSecondsThenLeavesQuietly) {
     EXPECT_FALSE(v.phase()->isBackKeyEnabled());
     EXPECT_FALSE(v.sim.events("sfx.stopAll").empty());
     EXPECT_EQ(v.sim.events("sfx.play").size(), before) << "the back key plays no sound";
+    const std::vector<json> fades = v.sim.events("transition");
+    ASSERT_EQ(fades.size(), 2u);
+    EXPECT_EQ(fades[1]["to"], "Level_screen");
+    EXPECT_FLOAT_EQ(fades[1]["duration"].get<float>(), 1.5f);
+    v.sim.wait(2);
+    EXPECT_EQ(v.sim.events("scene").back()["name"], "Level_screen");
+}
+
+TEST(Phase2Scene, LevelButtonLeavesWithAClick) {
+    Visit v;
+    v.sim.wait(1.0);
+    v.sim.tapNode("levelButton");
+    EXPECT_EQ(v.sim.events("transition").size(), 1u) << "disabled for the first 2 s";
+    v.sim.wait(1.2);
+    v.sim.tapNode("levelButton");
+    EXPECT_EQ(v.sounds().back(), "Other button.mp3");
+    ASSERT_EQ(v.sim.events("transition").size(), 2u);
+    EXPECT_EQ(v.sim.events("transition")[1]["to"], "Level_screen");
 }
 
 } // namespace

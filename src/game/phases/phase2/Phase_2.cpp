@@ -6,7 +6,6 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
@@ -19,7 +18,7 @@
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
-#include "game/app/ScreenRegistry.h"
+#include "game/screens/Level_screen.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -367,15 +366,10 @@ void Phase_2::Level_button_tap() {
 }
 
 void Phase_2::leaveForLevelScreen() {
-    Scene* level = game::makeScreen("Level_screen");
-    if (!level) {
-        engine::log("Phase_2: no level screen to go back to");
-        return;
-    }
     // Nothing of the round may go on (or speak) behind the round fade.
     unscheduleAllCallbacks();
     stopAllActions();
-    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, level));
+    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
 }
 
 void Phase_2::method_level() {
