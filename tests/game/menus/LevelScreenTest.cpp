@@ -45,8 +45,14 @@ TEST(LevelScreen, APhaseButtonStartsItsPhaseOneSecondLaterAndTakesNoSecondTap) {
         EXPECT_EQ(transitions[0]["kind"], "none");
         EXPECT_EQ(transitions[0]["to"], "Phase_" + std::to_string(n));
         EXPECT_NEAR(transitions[0]["t"].get<double>() - tapped, 1.0, 2 * kFrame);
-        // hideMore at the tap and again just before the phase.
-        EXPECT_EQ(menustest::count(menustest::hostCallsSince(sim, from), "hideMore"), 2u);
+        // hideMore at the tap and again just before the phase (a phase that is built for real
+        // hides it once more in its own initialisation).
+        std::vector<json> hides;
+        for (const json& e : menustest::eventsSince(sim, from, "host"))
+            if (e["method"] == "hideMore") hides.push_back(e);
+        ASSERT_GE(hides.size(), 2u) << button;
+        EXPECT_NEAR(hides[0]["t"].get<double>() - tapped, 0.0, 2 * kFrame);
+        EXPECT_NEAR(hides[1]["t"].get<double>() - tapped, 1.0, 2 * kFrame);
         auto scenes = menustest::eventsSince(sim, from, "scene");
         ASSERT_FALSE(scenes.empty());
         EXPECT_EQ(scenes.back()["name"], "Phase_" + std::to_string(n));
