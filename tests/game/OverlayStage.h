@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         game::resetGlobals();
         My_ScreenSize = engine::Size(1024, 768);
+        engine::FileUtils::getInstance().setAssetRoot(ZB_BUILT_ASSETS);
         engine::FileUtils::getInstance().setWritablePath(dir.path().string());
         engine::UserDefault::reset();
         engine::seedRandom(1);
