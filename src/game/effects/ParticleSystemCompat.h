@@ -24,7 +24,6 @@ public:
         return p;
     }
     void setPositionType(PositionType t) { m_positionType = t; }
-    PositionType getPositionType() const { return m_positionType; }
     void setEndSize(float s) { m_endSize = s; }
     float getEndSize() const { return m_endSize; }
     void resetSystem() { m_active = true; }

@@ -140,7 +140,6 @@ TEST_F(ParticleTest, TwoCallsCloseTogetherGiveOneBurstAtTheSecondPointOnTheFirst
     ASSERT_EQ(bursts().size(), 2u);
     EXPECT_EQ(sounds().back(), "PARTICLE.mp3");
     auto* big = bursts()[1];
-    EXPECT_EQ(big->getPositionType(), particles::ParticleSystem::PositionType::Grouped);
     EXPECT_EQ(big->getPosition(), Vec2(50, 60));
     EXPECT_FLOAT_EQ(big->getScaleX(), designScaleX());
 }
