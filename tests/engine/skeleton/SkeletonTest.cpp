@@ -355,6 +355,28 @@ TEST_F(SkeletonTest, BrokenFilesGiveAnEmptyNodeAndALogLine) {
     fs::remove_all(dir);
 }
 
+TEST_F(SkeletonTest, EveryTruncationOfTheFixtureIsRejectedWithALogLine) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(ZB_TEST_FIXTURES "/skeleton/") + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string json = read("hero.json"), atlas = read("hero.atlas");
+    ASSERT_NE(skeleton::SkeletonData::parse(json, "hero.json", atlas, "hero.atlas", 1), nullptr);
+    // Every cut before the closing brace (what follows it is only white space).
+    const size_t whole = json.rfind('}') + 1;
+    size_t rejected = 0;
+    for (size_t n = 0; n < whole; ++n) {
+        events.clear();
+        if (!skeleton::SkeletonData::parse(json.substr(0, n), "hero.json", atlas, "hero.atlas", 1))
+            ++rejected;
+        ASSERT_EQ(logLines().size(), 1u) << "cut at " << n;
+    }
+    EXPECT_EQ(rejected, whole);
+    for (size_t n = 0; n < atlas.rfind('}'); ++n)
+        EXPECT_EQ(skeleton::SkeletonData::parse(json, "hero.json", atlas.substr(0, n), "hero.atlas", 1),
+                  nullptr);
+}
+
 // --- the game's characters ------------------------------------------------------------------
 
 TEST_F(SkeletonTest, EveryGeneratedCharacterLoads) {
