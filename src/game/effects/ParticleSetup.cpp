@@ -3,7 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "game/app/Layout.h"
-#include "game/effects/ParticleSystemCompat.h"
+#include "particles/ParticleSystem.h"
 
 bool ParticleSetup::init() {
     if (!Layer::init()) return false;

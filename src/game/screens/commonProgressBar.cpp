@@ -9,7 +9,7 @@
 #include "game/app/Layout.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
-#include "game/effects/ParticleSystemCompat.h"
+#include "particles/ParticleSystem.h"
 
 namespace {
 

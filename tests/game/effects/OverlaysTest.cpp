@@ -3,7 +3,7 @@
 #include "game/app/Layout.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
-#include "game/effects/ParticleSystemCompat.h"
+#include "particles/ParticleSystem.h"
 #include "../OverlayStage.h"
 
 namespace {

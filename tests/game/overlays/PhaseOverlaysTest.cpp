@@ -4,7 +4,7 @@
 #include "game/app/Layout.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
-#include "game/effects/ParticleSystemCompat.h"
+#include "particles/ParticleSystem.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
 #include "../OverlayStage.h"
