@@ -1,0 +1,415 @@
+// Phase 3's scene: the room, the boy, the dog and the toy box, the sum line, the overlays, the
+// characters' idle expressions, the instruction and feedback voices, and leaving the phase.
+#include "game/phases/phase3/Phase_3.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/app/Layout.h"
+#include "game/app/RoundFadeTransition.h"
+#include "game/bridge/GoogleAnalytics.h"
+#include "game/bridge/demoClass.h"
+#include "game/effects/HintAnimation.h"
+#include "game/effects/ParticleSetup.h"
+#include "game/screens/Level_screen.h"
+#include "game/screens/SettingPanel.h"
+#include "game/screens/commonProgressBar.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace {
+
+using engine::Vec2;
+
+Vec2 at(float x, float y) {
+    return Vec2(designX(x), designY(y));
+}
+
+std::string indexed(const char* member, int i) {
+    return std::string(member) + "[" + std::to_string(i) + "]";
+}
+
+struct Voice {
+    const char* file;
+    float seconds;
+};
+
+constexpr Voice kInstructionVoices[] = {
+    {"ph3_MIKE NEEDS ALL THE TOYS CLICK ON THE TOY WHICH MIKE NEEDS .mp3", 4.22f},
+    {"ph3_CLICK ON ALL THE MATCHING TOYS TO TAKE THEM AWAY  FROM THE RUG .mp3", 3.88f},
+    {"ph3_COUNT THE NUMBERS OF TOY YOU PUTTING THEM AWAY .mp3", 2.66f},
+};
+
+constexpr Voice kPraiseVoices[] = {
+    {"Ph1_WOW YOU CORRECT .mp3", 3.31f}, {"Ph1_YOU GOT THE SCORE THAT'S WONDERFUL.mp3", 2.95f},
+    {"Ph1_GOOD JOB .mp3", 3.02f},        {"Ph1_SUPERB .mp3", 1.2f},
+    {"Ph1_VERY CLEVER .mp3", 1.2f},      {"Ph1_EXCELLENT .mp3", 1.02f},
+    {"Ph1_INTELLIGENT .mp3", 1.36f},     {"Ph1_YOU KNOW IT .mp3", 1.28f},
+    {"Ph1_ROCKING .mp3", 1.17f},
+};
+
+constexpr Voice kEncouragementVoices[] = {
+    {"Ph1_A AW THAT'S WRONG .mp3", 2.08f}, {"Ph1_NO.mp3", 1.12f},
+    {"Ph1_IT'S WRONG .mp3", 1.22f},        {"Ph1_TRY AGAIN .mp3", 1.09f},
+    {"Ph1_THAT'S INCORRECT .mp3", 1.38f},  {"Ph1_THAT IS NOT CORRECT .mp3", 1.43f},
+};
+
+constexpr const char* kOpeningVoices[] = {
+    "YOU NEED TO FIND OUT SANDY'S TOY IT IS UNDER THE RUG .mp3",
+    "YOU NEED TO PUT ALL THE TOYS OF MIKE AWAY TO FIND OUT SANDY'S TOY .mp3",
+};
+
+skeleton::SkeletonAnimation* makeSkeleton(const char* json, const char* atlas, const char* name) {
+    auto* node = skeleton::SkeletonAnimation::createWithFile(json, atlas, 1.0f);
+    node->setName(name);
+    node->setDebugBonesEnabled(false);
+    return node;
+}
+
+} // namespace
+
+bool Phase_3::init() {
+    if (!Layer::init()) return false;
+
+    cur_level = 3;
+    demoClass::ORBPromotion_HideMoreButton();
+    demoClass::ORBPromotion_ShowHomeScreenPopup(false);
+    GoogleAnalytics::sendScreen("Zumbalo_Phase_3");
+
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    groupsTaken = 0;
+    noMistake = true;
+    hintShown = false;
+
+    // Overlays. The panel's only useful button would lead to the next phase; there is none.
+    settingPanel = SettingPanel::create();
+    settingPanel->setName("settingPanel");
+    addChild(settingPanel, 450);
+    settingPanel->cornerLayout = 0;
+    settingPanel->ReAlignPanel();
+    if (settingPanel->nextButton) settingPanel->nextButton->setVisible(false);
+    settingPanel->Hide_Buttons();
+
+    particleLayer = ParticleSetup::create();
+    particleLayer->setName("particleLayer");
+    addChild(particleLayer, 100);
+    hintLayer = HintAnimation::create();
+    hintLayer->setName("hintLayer");
+    addChild(hintLayer, 150);
+    progressLayer = commonProgressBar::create();
+    progressLayer->setName("progressLayer");
+    addChild(progressLayer, 1100);
+    progressLayer->levelChangeBefore();
+
+    if (engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3) > 2) difficulty = 3;
+
+    // The room.
+    if (isIphone5) {
+        background = engine::Sprite::create("ph3_I-Phone-Size.png");
+        background->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+        setPositionX(getPositionX() + static_cast<float>(I5_Width));
+    } else {
+        background = engine::Sprite::create("ph3_I-Pad-Size.png");
+        background->setScaleX(designScaleX());
+        background->setScaleY(designScaleY());
+        background->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+    }
+    background->setName("background");
+    addChild(background, 0);
+
+    const Vec2 framePoints[4] = {at(304, 744), at(520, 744), at(793, 744), at(690, 744)};
+    for (int i = 0; i < 4; ++i) {
+        scoreFrames[i] = engine::Sprite::create("Scoore-Frame_Wall.png");
+        scoreFrames[i]->setName(indexed("scoreFrames", i));
+        scoreFrames[i]->setScale(designScale() * 0.8f);
+        scoreFrames[i]->setPosition(framePoints[i]);
+        scoreFrames[i]->setAnchorPoint(Vec2(0.5f, 1));
+        addChild(scoreFrames[i], 0);
+    }
+    scoreFrames[3]->setVisible(false);
+
+    boyShadow = engine::Sprite::create("Boy-CHaracter_Shadow.png");
+    boyShadow->setName("boyShadow");
+    boyShadow->setScale(designScale());
+    boyShadow->setPosition(at(153, 229));
+    addChild(boyShadow, 0);
+
+    boy = makeSkeleton("Boy Stand Character.json", "Boy Stand Character.atlas", "boy");
+    boy->setScale(designScale());
+    boy->setPosition(at(95, 145));
+    boy->setTimeScale(1);
+    addChild(boy, 150);
+    boy->setAnimation(0, "Idle", true);
+
+    dogShadow = engine::Sprite::create("Dog_Shadow.png");
+    dogShadow->setName("dogShadow");
+    dogShadow->setScale(designScale());
+    dogShadow->setPosition(at(911, 83));
+    addChild(dogShadow, 0);
+
+    dog = makeSkeleton("Dog Sitting_CHaracter.json", "Dog Sitting_CHaracter.atlas", "dog");
+    dog->setScale(designScale() * 0.8f);
+    dog->setPosition(at(886, 15));
+    dog->setTimeScale(1);
+    addChild(dog, 0);
+    dog->setAnimation(0, "Idle", true);
+
+    box = makeSkeleton("Box.json", "Box.atlas", "box");
+    box->setScale(designScale());
+    box->setPosition(at(761, 329));
+    box->setTimeScale(1);
+    addChild(box, 150);
+
+    const char* bubblePictures[4] = {"ph3_Item1.png", "ph3_Item7.png", "ph3_Item3.png", "ph3_Ball.png"};
+    for (int i = 0; i < 4; ++i) {
+        thoughtBubbles[i] = engine::Sprite::create("Thinking-Bubble.png");
+        thoughtBubbles[i]->setName(indexed("thoughtBubbles", i));
+        thoughtBubbles[i]->setScale(0);
+        thoughtBubbles[i]->setPosition(at(156, 427));
+        thoughtBubbles[i]->setAnchorPoint(Vec2(0.2f, 0));
+        addChild(thoughtBubbles[i], 5);
+
+        bubbleToys[i] = engine::Sprite::create(bubblePictures[i]);
+        bubbleToys[i]->setName(indexed("bubbleToys", i));
+        bubbleToys[i]->setScale(0.85f);
+        engine::Size bubbleSize = thoughtBubbles[i]->getContentSize();
+        bubbleToys[i]->setPosition(bubbleSize.width / 2, bubbleSize.height / 2 + 25);
+        thoughtBubbles[i]->addChild(bubbleToys[i], 0);
+    }
+
+    plusSigns[0] = engine::Sprite::create("Plus-Sign.png");
+    plusSigns[0]->setName("plusSigns[0]");
+    plusSigns[0]->setScale(designScale());
+    plusSigns[0]->setPosition(at(409, 655));
+    addChild(plusSigns[0], 0);
+    plusSigns[1] = engine::Sprite::create("Plus-Sign.png");
+    plusSigns[1]->setName("plusSigns[1]");
+    plusSigns[1]->setScale(designScale());
+    plusSigns[1]->setPosition(at(592, 664));
+    plusSigns[1]->setVisible(false);
+    addChild(plusSigns[1], 0);
+
+    equalsSign = engine::Sprite::create("Equal-SIgn.png");
+    equalsSign->setName("equalsSign");
+    equalsSign->setScale(designScale());
+    equalsSign->setPosition(at(654, 655));
+    addChild(equalsSign, 0);
+
+    const Vec2 buttonPoints[3] = {at(345, 122), at(534, 122), at(728, 122)};
+    for (int i = 0; i < 4; ++i) {
+        answerButtons[i] = engine::Sprite::create("Number_Button.png");
+        answerButtons[i]->setName(indexed("answerButtons", i));
+        answerButtons[i]->setScale(0);
+        // A button not in use carries tag 0, so no tap can take it for an answer.
+        answerButtons[i]->setTag(0);
+        if (i < 3) answerButtons[i]->setPosition(buttonPoints[i]);
+        addChild(answerButtons[i], 3);
+
+        answerDigits[i] = engine::Sprite::create("Number_8.png");
+        answerDigits[i]->setName(indexed("answerDigits", i));
+        answerDigits[i]->setScale(1);
+        engine::Size buttonSize = answerButtons[i]->getContentSize();
+        answerDigits[i]->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+        answerButtons[i]->addChild(answerDigits[i], 0);
+    }
+
+    resultDigit = engine::Sprite::create("Number_8.png");
+    resultDigit->setName("resultDigit");
+    resultDigit->setScale(designScale());
+    resultDigit->setPosition(at(791, 656));
+    resultDigit->setOpacity(0);
+    addChild(resultDigit, 0);
+
+    helpMonkey = engine::Sprite::create("Help_Monkey.png");
+    helpMonkey->setName("helpMonkey");
+    helpMonkey->setScale(designScale());
+    helpMonkey->setPosition(designX(76) - static_cast<float>(I5_Width), designY(776));
+    helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
+    addChild(helpMonkey, 0);
+    rockMonkey();
+
+    helpBoard = engine::Sprite::create("Help_Board.png");
+    helpBoard->setName("helpBoard");
+    helpBoard->setScale(1);
+    helpBoard->setPosition(62, -16);
+    helpMonkey->addChild(helpBoard, -1);
+
+    const Vec2 pilePoints[4] = {at(297, 656), at(516, 656), at(791, 656), at(688, 666)};
+    for (int i = 0; i < 4; ++i) {
+        sumObjects[i] = engine::Sprite::create("ph3_Object.png");
+        sumObjects[i]->setName(indexed("sumObjects", i));
+        sumObjects[i]->setScale(designScale());
+        sumObjects[i]->setPosition(pilePoints[i]);
+        sumObjects[i]->setOpacity(0);
+        addChild(sumObjects[i], 150);
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        operandDigits[i] = engine::Sprite::create("Number_8.png");
+        operandDigits[i]->setName(indexed("operandDigits", i));
+        operandDigits[i]->setScale(designScale());
+        operandDigits[i]->setPosition(10000, 10000);
+        addChild(operandDigits[i], 100);
+    }
+
+    create_items();
+
+    scheduleOnce([this](float) { create_thinking_item(); }, 8.0f, "create_thinking_item");
+    schedule([this](float) { Character_Expression(); }, 3.0f, engine::kRepeatForever, 8.0f,
+             "Character_Expression");
+    scheduleOnce([this](float) { view_start(); }, 3.0f, "view_start");
+    scheduleStartKeyBack(2.0f);
+    scheduleBannerCheck(true);
+
+    levelButton = engine::MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png",
+                                                [this](engine::Ref*) { method_level(); });
+    levelButton->setName("levelButton");
+    levelButton->setScale(designScale());
+    levelButton->setTag(1001);
+    levelMenu = engine::Menu::create(levelButton);
+    levelMenu->setName("levelMenu");
+    levelMenu->setPosition(at(60, 70));
+    addChild(levelMenu, 10000);
+    levelButton->setEnabled(false);
+    scheduleOnce([this](float) { Level_button_tap(); }, 2.0f, "Level_button_tap");
+    return true;
+}
+
+void Phase_3::rockMonkey() {
+    helpMonkey->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateTo::create(1, 5), engine::RotateTo::create(1, -5))));
+}
+
+void Phase_3::view_start() {
+    boy->setToSetupPose();
+    boy->clearTrack(0);
+    boy->setTimeScale(0.7f);
+    boy->addAnimation(0, "Finger_Up", false);
+    boy->addAnimation(0, "Idle_Lipsing", false);
+    boy->addAnimation(0, "Right_Eb", false);
+    audio::engine().playEffect(kOpeningVoices[engine::randomIndex(2)]);
+}
+
+void Phase_3::Character_Expression() {
+    if (engine::randomIndex(2) == 0) {
+        boy->setToSetupPose();
+        boy->setTimeScale(1);
+        switch (engine::randomIndex(3)) {
+        case 0:
+            boy->addAnimation(0, "Idle_Eb", false);
+            break;
+        case 1:
+            audio::engine().playEffect("EYE ROTATE 01.mp3");
+            boy->addAnimation(0, "Left_Eb", false);
+            break;
+        default:
+            audio::engine().playEffect("EYE ROTATE.mp3");
+            boy->addAnimation(0, "Right_Eb", false);
+            break;
+        }
+        boy->addAnimation(0, "Idle", true);
+    } else {
+        static const char* const kDogExpressions[5] = {"Idle_Eb", "Right", "left", "Up", "Down"};
+        dog->setToSetupPose();
+        dog->setTimeScale(1);
+        dog->addAnimation(0, kDogExpressions[engine::randomIndex(5)], false);
+        dog->addAnimation(0, "Idle", true);
+    }
+}
+
+void Phase_3::boy_look_expression() {
+    unschedule("Character_Expression");
+    boy->setToSetupPose();
+    boy->setTimeScale(1.5f);
+    audio::engine().playEffect("EYE ROTATE 01.mp3");
+    boy->addAnimation(0, "Left_Eb", false);
+    boy->addAnimation(0, "Idle", false);
+    schedule([this](float) { Character_Expression(); }, 2.0f, engine::kRepeatForever, 2.9f,
+             "Character_Expression");
+}
+
+void Phase_3::boy_jump() {
+    boy->setToSetupPose();
+    boy->clearTrack(0);
+    boy->setTimeScale(1);
+    boy->addAnimation(0, "Jump", false);
+    boy->addAnimation(0, "Idle", false);
+    audio::engine().playEffect(engine::randomIndex(2) == 0 ? "ph3_yipeee.mp3" : "ph3_yay.mp3");
+}
+
+void Phase_3::holdVoice(const char* file, float seconds) {
+    voiceId = audio::engine().playEffect(file);
+    scheduleOnce([this](float) { play_sound(); }, seconds, "play_sound");
+}
+
+void Phase_3::randum_voice() {
+    audio::engine().stopAllEffects();
+    setTouchEnabled(false);
+    const Voice& v = kInstructionVoices[engine::randomIndex(3)];
+    holdVoice(v.file, v.seconds);
+}
+
+void Phase_3::appreciation() {
+    audio::engine().stopAllEffects();
+    const Voice& v = kPraiseVoices[engine::randomIndex(9)];
+    holdVoice(v.file, v.seconds);
+}
+
+void Phase_3::appreciatioNegative() {
+    audio::engine().stopAllEffects();
+    const Voice& v = kEncouragementVoices[engine::randomIndex(6)];
+    holdVoice(v.file, v.seconds);
+}
+
+void Phase_3::play_sound() {
+    if (voiceId == 0) return;
+    setTouchEnabled(true);
+    voiceId = 0;
+}
+
+void Phase_3::set_touch() {
+    setTouchEnabled(true);
+}
+
+void Phase_3::Level_button_tap() {
+    levelButton->setEnabled(true);
+}
+
+void Phase_3::method_level() {
+    audio::engine().stopAllEffects();
+    audio::engine().playEffect("Other button.mp3");
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    levelButton->setEnabled(false);
+    // Nothing of the round may go on behind the fade: no voice, no timer, no flight.
+    unscheduleAllCallbacks();
+    stopAllActions();
+    goToLevelScreen();
+}
+
+void Phase_3::onBackKey() {
+    audio::engine().stopAllEffects();
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    unscheduleAllCallbacks();
+    stopAllActions();
+    goToLevelScreen();
+}
+
+void Phase_3::goToLevelScreen() {
+    engine::Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+}
+
+void Phase_3::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    storeTouchLocation(touches);
+}
+
+void Phase_3::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    storeTouchLocation(touches);
+    numberSpoken = 0;
+    logTouchEnd();
+}

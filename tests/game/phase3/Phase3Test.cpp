@@ -1,0 +1,450 @@
+// Phase 3 played through the simulator like a child: groups taken off the rug, taps on other
+// kinds, answers, the switch to three-term sums, long visits and random taps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "game/phases/phase3/Phase_3.h"
+#include "game/screens/commonProgressBar.h"
+#include "platform/headless/Simulator.h"
+
+namespace {
+
+using headless::Options;
+using headless::Simulator;
+using nlohmann::json;
+
+/// The node name of the thing with `tag`.
+std::string thingName(int tag) {
+    if (tag >= 1 && tag <= 5) return "toyItems[" + std::to_string(tag - 1) + "]";
+    if (tag >= 13 && tag <= 22) return "pencilItems[" + std::to_string(tag - 13) + "]";
+    if (tag >= 51 && tag <= 59) return "ballItems[" + std::to_string(tag - 51) + "]";
+    return "blockItems[" + std::to_string(tag - 101) + "]";
+}
+
+/// One thing to tap per group, in the order taken, and the operands that gives.
+struct Round {
+    std::vector<int> taps;
+    std::vector<int> operands;
+};
+
+/// The rounds each kind gives on each arrangement (1a, 1b, 1c, variant 2, variant 3).
+Round roundFor(int kind, int column) {
+    static const Round table[4][5] = {
+        {{{1, 4}, {3, 2}},
+         {{1, 4}, {3, 2}},
+         {{1, 4}, {3, 2}},
+         {{1, 4, 5}, {3, 1, 1}},
+         {{1, 4, 5}, {3, 1, 1}}},
+        {{{104, 107}, {3, 4}},
+         {{103, 104}, {1, 3}},
+         {{101, 104}, {2, 3}},
+         {{101, 104, 107}, {3, 3, 4}},
+         {{101, 104, 107}, {3, 3, 4}}},
+        {{{13, 17}, {3, 2}},
+         {{13, 16}, {3, 1}},
+         {{13, 16}, {3, 1}},
+         {{13, 16, 17}, {3, 1, 2}},
+         {{13, 16, 19}, {3, 3, 4}}},
+        {{}, {}, {}, {{51, 56, 57}, {5, 1, 1}}, {{56, 57, 58}, {1, 1, 2}}},
+    };
+    return table[kind - 1][column];
+}
+
+/// A Phase 3 visit. The phase is built after start-up, so that the draws made while it is
+/// built can be pinned.
+class Phase3Run {
+public:
+    explicit Phase3Run(int storedProgress = 0, std::vector<uint32_t> buildDraws = {}, uint32_t seed = 1)
+        : sim(options(storedProgress, seed)) {
+        sim.startup();
+        engine::injectRandom(std::move(buildDraws));
+        engine::Director::getInstance()->replaceScene(Phase_3::scene());
+        engine::Director::getInstance()->mainLoop(0.0f);
+    }
+
+    Phase_3* phase() const { return dynamic_cast<Phase_3*>(sim.findNode("Phase_3")); }
+
+    void waitUntil(double t) {
+        if (t > sim.time()) sim.wait(t - sim.time());
+    }
+
+    /// Pins the kind the bubble at time `at` asks for (index 0..3), whatever else draws then.
+    void pinBubble(double at, int kindIndex) {
+        waitUntil(at - 0.1);
+        engine::injectRandom(std::vector<uint32_t>(64, static_cast<uint32_t>(kindIndex)));
+        sim.wait(0.2);
+        engine::seedRandom(97);
+    }
+
+    /// Steps until the phase takes touches again (at most `limit` seconds).
+    bool waitForTouch(double limit = 30) {
+        double end = sim.time() + limit;
+        while (!phase()->isTouchEnabled() && sim.time() < end)
+            sim.frames(1);
+        return phase()->isTouchEnabled();
+    }
+
+    void tapThing(int tag) {
+        ASSERT_TRUE(waitForTouch()) << "touch never came back for " << tag;
+        ASSERT_TRUE(sim.tapNode(thingName(tag))) << thingName(tag);
+    }
+
+    /// Takes the round's groups in the table's order; true when the answer buttons are up.
+    Round takeGroups() {
+        Phase_3* p = phase();
+        int column = p->layoutVariant == 1 ? p->arrangement - 1 : p->layoutVariant + 1;
+        Round r = roundFor(p->currentKind, column);
+        for (int tag : r.taps)
+            tapThing(tag);
+        sim.wait(1.1);
+        return r;
+    }
+
+    /// Index of the button showing the total, or -1.
+    int rightButton() const {
+        for (int i = 0; i < 4; ++i)
+            if (phase()->answerButtons[i]->getTag() == phase()->sumTotal) return i;
+        return -1;
+    }
+
+    /// Taps the right answer once the buttons have grown; returns the time of the tap.
+    double answerRight() {
+        sim.wait(1.5);
+        waitForTouch();
+        int i = rightButton();
+        EXPECT_GE(i, 0) << "t=" << sim.time() << " kind " << phase()->currentKind << " variant "
+                        << phase()->layoutVariant << " arrangement " << phase()->arrangement << " groups "
+                        << phase()->groupsTaken << " total " << phase()->sumTotal;
+        double t = sim.time();
+        sim.tapNode("answerButtons[" + std::to_string(i) + "]");
+        return t;
+    }
+
+    /// Waits for the next round's bubble (at most 18.9 s after the answer) and its touch.
+    void nextRound(double answeredAt) {
+        waitUntil(answeredAt + 19);
+        waitForTouch();
+    }
+
+    /// Plays one whole round right at the first try and waits for the next bubble's touch.
+    void playRound() {
+        takeGroups();
+        nextRound(answerRight());
+    }
+
+    size_t count(const std::string& file) const {
+        size_t n = 0;
+        for (const json& e : sim.events("sfx.play"))
+            if (e["file"] == file) ++n;
+        return n;
+    }
+
+    Simulator sim;
+
+private:
+    static Options options(int storedProgress, uint32_t seed) {
+        Options o;
+        o.seed = seed;
+        o.sets = {{"isFirst_Install", "1"}, {"DoneValOfPhase3", std::to_string(storedProgress)}};
+        return o;
+    }
+};
+
+/// The draws made while the phase is built, for an arrangement of variant 1 (0..2 for 1a..1c)
+/// or for variant 2 or 3.
+std::vector<uint32_t> variantOneDraws(int arrangementIndex) {
+    return {0, 0, static_cast<uint32_t>(arrangementIndex)}; // toy picture, block picture, arrangement
+}
+std::vector<uint32_t> threeTermDraws(int variant) {
+    return {static_cast<uint32_t>(variant - 2), 0, 0}; // variant, toy picture, block picture
+}
+
+TEST(Phase3Rug, EveryKindAndArrangementGivesItsOperandsAndTotal) {
+    struct Case {
+        int column; // 0..2 arrangements 1a..1c, 3 variant 2, 4 variant 3
+        int kind;
+    };
+    std::vector<Case> cases;
+    for (int column = 0; column < 5; ++column)
+        for (int kind = 1; kind <= (column < 3 ? 3 : 4); ++kind)
+            cases.push_back({column, kind});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.column) + " kind " + std::to_string(c.kind));
+        Phase3Run run(c.column < 3 ? 0 : 3,
+                      c.column < 3 ? variantOneDraws(c.column) : threeTermDraws(c.column - 1));
+        run.pinBubble(8, c.kind - 1);
+        Phase_3* p = run.phase();
+        ASSERT_EQ(p->currentKind, c.kind);
+        Round expected = roundFor(c.kind, c.column);
+        run.takeGroups();
+
+        std::vector<int> operands = {p->firstOperand};
+        if (expected.operands.size() == 3) operands.push_back(p->secondOperand);
+        operands.push_back(p->lastOperand);
+        EXPECT_EQ(operands, expected.operands);
+        int total = 0;
+        for (int v : expected.operands)
+            total += v;
+        EXPECT_EQ(p->sumTotal, total);
+        for (size_t i = 0; i < expected.operands.size(); ++i)
+            EXPECT_EQ(p->operandDigits[i]->getImageFile(),
+                      "Number_" + std::to_string(expected.operands[i]) + ".png");
+        EXPECT_GE(run.rightButton(), 0) << "the total is among the buttons";
+    }
+}
+
+TEST(Phase3Rug, ToysFourAndFiveTakenFirstMakeTwoTheFirstOperand) {
+    Phase3Run run(0, variantOneDraws(0));
+    run.pinBubble(8, 0);
+    Phase_3* p = run.phase();
+    run.tapThing(4);
+    // On the way, both fly to the first slot's gather point.
+    run.sim.wait(0.5);
+    for (int i : {3, 4}) {
+        EXPECT_LT(p->toyItems[i]->getPositionX(), 400);
+        EXPECT_GT(p->toyItems[i]->getPositionY(), 300);
+    }
+    run.sim.wait(0.6);
+    EXPECT_EQ(p->firstOperand, 2);
+    EXPECT_FLOAT_EQ(p->toyItems[3]->getPositionX(), 167);
+    EXPECT_FLOAT_EQ(p->toyItems[4]->getPositionX(), 263);
+    EXPECT_FLOAT_EQ(p->toyItems[3]->getPositionY(), 476);
+
+    run.tapThing(1);
+    run.sim.wait(1.1);
+    EXPECT_EQ(p->lastOperand, 3);
+    EXPECT_EQ(p->sumTotal, 5);
+    const float row[3] = {397, 493, 581};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(p->toyItems[i]->getPositionX(), row[i]);
+}
+
+TEST(Phase3Rug, ATapOnAnotherKindShrinksItsGroupAndChangesNothingInTheSum) {
+    Phase3Run run(0, variantOneDraws(0));
+    run.pinBubble(8, 2); // pencils
+    Phase_3* p = run.phase();
+    ASSERT_TRUE(run.waitForTouch());
+    size_t spokenFour = run.count("sound_4.mp3");
+    run.tapThing(107); // blocks 107..110, a group of four
+    run.sim.wait(1.2);
+    for (int i = 6; i < 10; ++i)
+        EXPECT_FLOAT_EQ(p->blockItems[i]->getScale(), 0) << i;
+    EXPECT_EQ(run.count("wrong tap.mp3"), 1u);
+    EXPECT_EQ(run.count("sound_4.mp3"), spokenFour + 1);
+    EXPECT_EQ(p->groupsTaken, 0);
+    EXPECT_EQ(p->operandIndex, 0);
+    for (int flag : p->groupTaken)
+        EXPECT_EQ(flag, 0);
+    // The shrunk blocks cannot be hit again, and the round goes on as before.
+    run.tapThing(107);
+    EXPECT_EQ(run.count("wrong tap.mp3"), 1u);
+    run.takeGroups();
+    EXPECT_EQ(p->firstOperand, 3);
+    EXPECT_EQ(p->lastOperand, 2);
+    EXPECT_EQ(p->sumTotal, 5);
+}
+
+// Every third first-try success is a progress step and raises the difficulty by one; the
+// third step (the ninth such round) brings three-term sums.
+TEST(Phase3Rounds, TheThirdProgressStepSwitchesToThreeTerms) {
+    Phase3Run run;
+    Phase_3* p = run.phase();
+    run.waitForTouch();
+    for (int round = 1; round <= 9; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(p->layoutVariant, 1);
+        EXPECT_FALSE(p->scoreFrames[3]->isVisible());
+        run.takeGroups();
+        EXPECT_FLOAT_EQ(p->answerButtons[3]->getScale(), 0) << "three buttons in a two-term round";
+        double t = run.answerRight();
+        EXPECT_EQ(p->difficulty, round / 3);
+        EXPECT_EQ(p->progressLayer->isScheduled("increaseProgressValue"), round % 3 == 0);
+        run.nextRound(t);
+    }
+    EXPECT_TRUE(p->scoreFrames[3]->isVisible());
+    for (auto* frame : p->scoreFrames)
+        EXPECT_NEAR(frame->getScale(), 0.7f, 1e-6);
+    EXPECT_FLOAT_EQ(p->scoreFrames[1]->getPositionX(), 500);
+    EXPECT_FLOAT_EQ(p->scoreFrames[2]->getPositionX(), 878);
+    EXPECT_TRUE(p->layoutVariant == 2 || p->layoutVariant == 3);
+    run.takeGroups();
+    EXPECT_EQ(p->groupsTaken, 3);
+    int shown = 0;
+    for (auto* button : p->answerButtons)
+        shown += button->getTag() != 0;
+    EXPECT_EQ(shown, 4);
+}
+
+TEST(Phase3Rounds, StoredProgressThreeGivesThreeTermsFromTheStart) {
+    for (int stored : {0, 2, 3, 7}) {
+        Phase3Run run(stored);
+        Phase_3* p = run.phase();
+        bool three = stored >= 3;
+        EXPECT_EQ(p->scoreFrames[3]->isVisible(), three) << stored;
+        EXPECT_EQ(p->plusSigns[1]->isVisible(), three) << stored;
+        EXPECT_EQ(p->layoutVariant != 1, three) << stored;
+        EXPECT_EQ(p->answerMode, three ? 2 : 0) << stored;
+    }
+}
+
+TEST(Phase3Answers, TheBoardShowsDistinctNumbersWithTheTotalAndTheHintOnce) {
+    bool replaced = false;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        for (int stored : {0, 3}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " stored " + std::to_string(stored));
+            Phase3Run run(stored, {}, seed);
+            Phase_3* p = run.phase();
+            run.waitForTouch();
+            run.takeGroups();
+            size_t n = stored >= 3 ? 4 : 3;
+            std::set<int> shown;
+            for (size_t i = 0; i < n; ++i) {
+                int v = p->answerButtons[i]->getTag();
+                EXPECT_EQ(v, p->choiceValues[i]);
+                EXPECT_GE(v, 1);
+                EXPECT_LE(v, 15);
+                EXPECT_EQ(p->answerDigits[i]->getImageFile(), "Number_" + std::to_string(v) + ".png");
+                shown.insert(v);
+            }
+            EXPECT_EQ(shown.size(), n) << "distinct";
+            EXPECT_TRUE(shown.count(p->sumTotal));
+            EXPECT_TRUE(p->hintShown);
+            for (const json& e : run.sim.events("log"))
+                if (e["text"].get<std::string>().rfind("===>No_Total_VisibleBlk=", 0) == 0) replaced = true;
+        }
+    }
+    EXPECT_TRUE(replaced) << "some board had to put the total in place of a drawn number";
+
+    int values[15] = {};
+    Phase3Run run;
+    run.phase()->GenerateRandomUniqueValueS(1, values);
+    EXPECT_EQ(values[0], 1);
+}
+
+TEST(Phase3Rounds, TheBubbleClosesWithItsSoundOncePerRound) {
+    for (int stored : {0, 3}) {
+        Phase3Run run(stored);
+        run.waitForTouch();
+        run.takeGroups();
+        EXPECT_EQ(run.count("window pop up close.mp3"), 1u) << stored;
+        run.nextRound(run.answerRight());
+        run.takeGroups();
+        EXPECT_EQ(run.count("window pop up close.mp3"), 2u) << stored;
+    }
+}
+
+TEST(Phase3Input, TouchIsOffForTheFirstNineAndAHalfSeconds) {
+    Phase3Run run(0, variantOneDraws(0));
+    Phase_3* p = run.phase();
+    // Each tap takes two frames: the taps run from each start time until just before 9.5 s.
+    for (double t : {1.0, 5.0, 8.5, 9.3}) {
+        run.waitUntil(t);
+        for (int tag : {1, 4, 13, 17, 104, 107})
+            if (run.sim.time() < 9.47) run.sim.tapNode(thingName(tag));
+        if (run.sim.time() < 9.47) run.sim.tapNode("helpMonkey");
+    }
+    EXPECT_EQ(run.count("tap button.mp3"), 0u);
+    EXPECT_EQ(run.count("wrong tap.mp3"), 0u);
+    EXPECT_EQ(p->groupsTaken, 0);
+    EXPECT_EQ(p->voiceId, 0u);
+    run.waitUntil(9.55);
+    EXPECT_TRUE(p->isTouchEnabled());
+}
+
+TEST(Phase3Visit, TwentyRoundsLeaveTheSceneTheSameSize) {
+    Phase3Run run;
+    run.waitForTouch();
+    run.playRound();
+    size_t afterFirst = run.sim.runningScene()->countSubtree();
+    size_t timersAfterFirst = engine::Director::getInstance()->getScheduler()->timerCount();
+    for (int round = 2; round <= 20; ++round)
+        run.playRound();
+    EXPECT_EQ(run.sim.runningScene()->countSubtree(), afterFirst);
+    EXPECT_EQ(engine::Director::getInstance()->getScheduler()->timerCount(), timersAfterFirst);
+}
+
+// Random taps anywhere, at any time: the phase never takes a group twice, never takes more
+// groups than the sum has terms, and its operands always come from the groups taken.
+TEST(Phase3Input, RandomTapsNeverCorruptTheRound) {
+    std::mt19937 rng(20261223);
+    Phase3Run run(0, {}, 5);
+    Phase_3* p = run.phase();
+    std::uniform_real_distribution<float> x(0, 1024), y(0, 768), pause(0, 0.6f), jitter(-25, 25);
+    std::vector<std::string> targets = {"answerButtons[0]", "answerButtons[1]", "answerButtons[2]",
+                                        "answerButtons[3]", "helpMonkey"};
+    for (int tag : {1, 2, 3, 4, 5, 13, 16, 17, 19, 22, 51, 55, 56, 57, 58, 101, 103, 104, 107, 110})
+        targets.push_back(thingName(tag));
+    while (run.sim.time() < 600) {
+        float tx = x(rng), ty = y(rng);
+        // Half the taps go near something a child would aim at.
+        if (rng() % 2) {
+            engine::Node* aim = run.sim.findNode(targets[rng() % targets.size()]);
+            if (aim) {
+                engine::Rect box = aim->getWorldBoundingBox();
+                tx = box.getMidX() + jitter(rng);
+                ty = box.getMidY() + jitter(rng);
+            }
+        }
+        if (tx < 140 && ty < 150) continue; // the level button leaves the phase
+        run.sim.tap(tx, ty);
+        run.sim.wait(pause(rng));
+
+        int flags = 0;
+        for (int f : p->groupTaken)
+            flags += f != 0;
+        ASSERT_EQ(flags, p->groupsTaken) << "t=" << run.sim.time();
+        ASSERT_LE(p->groupsTaken, p->termCount());
+        ASSERT_LE(p->operandIndex, p->groupsTaken);
+        if (run.rightButton() >= 0 && p->sumTotal > 0) {
+            int sum = p->firstOperand + p->lastOperand + (p->termCount() == 3 ? p->secondOperand : 0);
+            ASSERT_EQ(p->sumTotal, sum);
+            ASSERT_GE(p->firstOperand, 1);
+            ASSERT_LE(p->sumTotal, 10);
+        }
+    }
+    EXPECT_GE(run.count("LET'S TRY AGAIN .mp3"), 5u) << "the taps got through whole rounds";
+}
+
+} // namespace
+
+namespace {
+
+// The replayable round script runs to its end and the child hears the whole sum.
+TEST(Phase3Scenario, TheRoundScriptSpeaksTheSumAndStartsTheNextRound) {
+    std::ifstream in(std::string(ZB_TEST_FIXTURES) + "/../scenarios/phase3_round.sim");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    Simulator sim(Options{.start = "Phase_3"});
+    sim.startup();
+    std::string error;
+    ASSERT_TRUE(sim.runScript(text.str(), &error)) << error;
+    EXPECT_FALSE(sim.gameFailed());
+    std::vector<std::string> heard;
+    for (const json& e : sim.events("sfx.play")) {
+        std::string f = e["file"];
+        if (f.rfind("sound_", 0) == 0 || f == "PLUS.mp3" || f == "EQUALS.mp3") heard.push_back(f);
+    }
+    // Group sizes at the taps, the wrong and the right answer, then the spoken sum.
+    std::vector<std::string> expected = {"sound_2.mp3", "sound_3.mp3", "sound_2.mp3",
+                                         "sound_5.mp3", "sound_2.mp3", "PLUS.mp3",
+                                         "sound_3.mp3", "EQUALS.mp3",  "sound_5.mp3"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(sim.events("scene").back()["name"], "Phase_3");
+    auto* p = dynamic_cast<Phase_3*>(sim.findNode("Phase_3"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->groupsTaken, 0) << "a new round";
+    EXPECT_EQ(p->correctStreak, 0) << "the answer came after a wrong one";
+}
+
+} // namespace
