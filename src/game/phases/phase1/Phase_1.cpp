@@ -1,0 +1,383 @@
+// Phase 1's scene: construction, the room and its props, the two characters with their opening
+// and idle animations, the first-play finger, the home button and the back key.
+#include "game/phases/phase1/Phase_1.h"
+
+#include <cstdio>
+
+#include "audio/AudioEngine.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+#include "game/app/Layout.h"
+#include "game/app/RoundFadeTransition.h"
+#include "game/bridge/GoogleAnalytics.h"
+#include "game/bridge/demoClass.h"
+#include "game/effects/HintAnimation.h"
+#include "game/effects/ParticleSetup.h"
+#include "game/effects/SoundAction.h"
+#include "game/screens/Level_screen.h"
+#include "game/screens/SettingPanel.h"
+#include "game/screens/commonProgressBar.h"
+#include "skeleton/SkeletonAnimation.h"
+
+using namespace engine;
+
+namespace {
+
+std::string formatted(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+std::string indexed(const char* member, int i) {
+    return std::string(member) + "[" + std::to_string(i) + "]";
+}
+
+} // namespace
+
+float Phase_1::xI(float x) {
+    return designX(x) + static_cast<float>(I5_Width);
+}
+
+bool Phase_1::init() {
+    if (!Layer::init()) return false;
+    cur_level = 1;
+
+    demoClass::ORBPromotion_HideMoreButton();
+    demoClass::ORBPromotion_ShowHomeScreenPopup(false);
+    GoogleAnalytics::sendScreen("Zumbalo_Phase_1");
+
+    setBackKeyEnabled(false);
+    setTouchEnabled(true);
+    scheduleStartKeyBack(2.0f);
+
+    settingPanel = SettingPanel::create();
+    settingPanel->setName("settingPanel");
+    addChild(settingPanel, 100);
+    settingPanel->cornerLayout = 0;
+    settingPanel->ReAlignPanel();
+    settingPanel->prevButton->setVisible(false);
+    settingPanel->setPositionX(settingPanel->getPositionX() + static_cast<float>(I5_Width));
+    settingPanel->Hide_Buttons();
+
+    boyCount = randomIndex(3) + 1;
+    dogCount = randomIndex(3) + 1;
+
+    progressLayer = commonProgressBar::create();
+    progressLayer->setName("progressLayer");
+    addChild(progressLayer, 500);
+    progressLayer->setPositionX(progressLayer->getPositionX() + static_cast<float>(I5_Width));
+    progressLayer->levelChangeBefore();
+
+    for (int i = 0; i < 3; ++i) {
+        hintLayers[i] = HintAnimation::create();
+        hintLayers[i]->setName(indexed("hintLayers", i));
+        addChild(hintLayers[i], 15);
+    }
+
+    scheduleOnce([this](float) { start_animation(); }, 1.7f, "start_animation");
+    scheduleOnce([this](float) { stop_animation_finger(); }, 2.9f, "stop_animation_finger");
+
+    if (First_Time_Hint == 0) {
+        voiceId = audio::engine().playEffect("Ph1_INSTRUCTION VOCAL BEFORE PLAYING .mp3");
+        scheduleOnce([this](float) { thorow_action(); }, 13.0f, "thorow_action");
+    } else {
+        audio::engine().playEffect("LET'S PLAY AGAIN .mp3");
+        scheduleOnce([this](float) { thorow_action(); }, 4.0f, "thorow_action");
+    }
+
+    scheduleBannerCheck(true);
+
+    Set_Background();
+    Create_Animation();
+
+    levelButton =
+        MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png", [this](Ref* sender) { method_level(sender); });
+    levelButton->setName("levelButton");
+    levelButton->setScale(designScale());
+    levelButton->setTag(1001);
+    levelMenu = Menu::create(levelButton);
+    levelMenu->setName("levelMenu");
+    levelMenu->setPosition(designX(60), designY(70));
+    addChild(levelMenu, 10000);
+    levelButton->setEnabled(false);
+    scheduleOnce([this](float) { Level_button_tap(); }, 2.0f, "Level_button_tap");
+    return true;
+}
+
+void Phase_1::Set_Background() {
+    const float sx = designScaleX(), sy = designScaleY(), s = designScale();
+    auto place = [this](Sprite* node, const std::string& name, float x, float y, int z) {
+        node->setName(name);
+        node->setPosition(x, y);
+        addChild(node, z);
+    };
+
+    particleLayer = ParticleSetup::create();
+    particleLayer->setName("particleLayer");
+    addChild(particleLayer, 50);
+
+    if (isIphone5) {
+        background = Sprite::create("Ph1_I-Phone-Size.png");
+        place(background, "background", My_ScreenSize.width * 0.5f + static_cast<float>(I5_Width),
+              My_ScreenSize.height * 0.5f, 0);
+    } else {
+        background = Sprite::create("Ph1_I-Pad-Size.png");
+        background->setScale(sx, sy);
+        place(background, "background", My_ScreenSize.width * 0.5f, My_ScreenSize.height * 0.5f, 0);
+    }
+
+    helpMonkey = Sprite::create("Help_Monkey.png");
+    helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
+    helpMonkey->setScale(sx, sy);
+    place(helpMonkey, "helpMonkey", designX(90), designY(768), 0);
+
+    helpBoard = Sprite::create("Help_Board.png");
+    helpBoard->setName("helpBoard");
+    const Size monkey = helpMonkey->getContentSize();
+    helpBoard->setPosition(monkey.width * 0.5f - sx, monkey.height * 0.5f - 65);
+    helpMonkey->addChild(helpBoard, -1);
+
+    // The frame hangs from the top edge and spins into view once the curtain is up.
+    scoreFrame = Sprite::create("Scoore-Frame_Wall.png");
+    scoreFrame->setAnchorPoint(Vec2(0.5f, 1));
+    scoreFrame->setScale(0);
+    place(scoreFrame, "scoreFrame", xI(536), designY(770), 0);
+    scoreFrame->runAction(Sequence::create(
+        DelayTime::create(1.2f), Spawn::create(ScaleTo::create(0.8f, s), RotateTo::create3D(0.8f, 0, 360))));
+
+    dogPlatform = Sprite::create("Ph1_Dog-Platform.png");
+    dogPlatform->setScale(sx, sy);
+    place(dogPlatform, "dogPlatform", xI(220), designY(254), 0);
+    boyPlatform = Sprite::create("Ph1_Boy-Platform.png");
+    boyPlatform->setScale(sx, sy);
+    place(boyPlatform, "boyPlatform", xI(791), designY(261), 0);
+
+    fingerSprite = Sprite::create("Ph1_2.png");
+    fingerSprite->setScale(0.4f * sx, 0.4f * sy);
+    place(fingerSprite, "fingerSprite", xI(657), designY(560), 3);
+    fingerSprite->setVisible(false);
+    {
+        std::vector<std::string> frames;
+        for (int i = 2; i <= 24; ++i) frames.push_back(formatted("Ph1_%d.png", i));
+        fingerSprite->runAction(Animate::create(Animation::create(frames, 0.09f, 2)));
+    }
+
+    static const Vec2 sparklePoints[5] = {{657, 560}, {630, 525}, {625, 575}, {621, 569}, {668, 507}};
+    static const unsigned sparkleLoops[5] = {2, 2, 1, 2, 3};
+    std::vector<std::string> sparkleFrames;
+    for (int i = 1; i <= 8; ++i) sparkleFrames.push_back(formatted("Ph1_image_%d.png", i));
+    for (int i = 0; i < 5; ++i) {
+        sparkles[i] = Sprite::create("Ph1_image_1.png");
+        sparkles[i]->setScale(0.2f * sx, 0.2f * sy);
+        place(sparkles[i], indexed("sparkles", i), xI(sparklePoints[i].x), designY(sparklePoints[i].y), 3);
+        sparkles[i]->setVisible(false);
+        sparkles[i]->runAction(Animate::create(Animation::create(sparkleFrames, 0.09f, sparkleLoops[i])));
+    }
+
+    boyBall = Sprite::create("Ph1_Ball-1.png");
+    boyBall->setScale(sx, sy);
+    place(boyBall, "boyBall", xI(742), designY(462), 1);
+    boyBall->setVisible(false);
+    dogBall = Sprite::create("Ph1_Ball-1.png");
+    dogBall->setScale(sx, sy);
+    place(dogBall, "dogBall", xI(220), designY(479), 1);
+    dogBall->setVisible(false);
+
+    // Both sides' pins share one colour each, and the two colours differ.
+    const int c1 = randomIndex(4) + 1;
+    int c2 = randomIndex(4) + 1;
+    while (c2 == c1) c2 = randomIndex(4) + 1;
+
+    struct PinSide {
+        const char* pinName;
+        const char* shadowName;
+        const char* fallName;
+        std::array<Sprite*, 3>* pins;
+        std::array<Sprite*, 3>* shadows;
+        std::array<Sprite*, 3>* fallShadows;
+        Vec2 pinAt[3], shadowAt[3], fallAt[3];
+        int colour;
+    };
+    const PinSide sides[2] = {
+        {"dogPins", "dogPinShadows", "dogPinFallShadows", &dogPins, &dogPinShadows, &dogPinFallShadows,
+         {{101, 180}, {192, 124}, {302, 164}}, {{100, 114}, {192, 60}, {300, 98}},
+         {{100, 165}, {192, 110}, {297, 150}}, c1},
+        {"boyPins", "boyPinShadows", "boyPinFallShadows", &boyPins, &boyPinShadows, &boyPinFallShadows,
+         {{729, 175}, {833, 147}, {936, 183}}, {{730, 111}, {835, 82}, {936, 119}},
+         {{730, 160}, {835, 130}, {936, 170}}, c2},
+    };
+    for (const PinSide& side : sides) {
+        const std::string pinImage = formatted("Ph1_Bowling-pin_Stroke_%d.png", side.colour);
+        for (int i = 0; i < 3; ++i) {
+            Sprite* fall = Sprite::create("Ph1_Falling-Shadow.png");
+            fall->setScale(sx, sy);
+            place(fall, indexed(side.fallName, i), xI(side.fallAt[i].x), designY(side.fallAt[i].y), 1);
+            fall->setVisible(false);
+            (*side.fallShadows)[i] = fall;
+
+            Sprite* shadow = Sprite::create("Ph1_Shadow.png");
+            shadow->setScale(0);
+            place(shadow, indexed(side.shadowName, i), xI(side.shadowAt[i].x), designY(side.shadowAt[i].y), 1);
+            shadow->runAction(ScaleTo::create(0.9f, s));
+            (*side.shadows)[i] = shadow;
+
+            Sprite* pin = Sprite::create(pinImage);
+            pin->setScale(0);
+            place(pin, indexed(side.pinName, i), xI(side.pinAt[i].x), designY(side.pinAt[i].y), 2);
+            pin->runAction(ScaleTo::create(0.5f, s));
+            (*side.pins)[i] = pin;
+        }
+    }
+
+    // Two wrong numbers 1..6, different from each other and from the total.
+    const int total = dogCount + boyCount;
+    int a = randomIndex(6) + 1;
+    while (a == total) a = randomIndex(6) + 1;
+    int b = randomIndex(6) + 1;
+    while (b == a || b == total) b = randomIndex(6) + 1;
+
+    auto button = [&](const std::string& file, const char* name, float x) {
+        Sprite* node = Sprite::create(file);
+        node->setScale(sx, sy);
+        place(node, name, xI(x), designY(-1500), 10);
+        return node;
+    };
+    wrongButtonA = button("Number_Button.png", "wrongButtonA", 450);
+    wrongNumberA = button(formatted("Number_%d.png", a), "wrongNumberA", 450);
+    rightButton = button("Number_Button.png", "rightButton", 580);
+    rightNumber = button(formatted("Number_%d.png", total), "rightNumber", 450);
+    wrongButtonB = button("Number_Button.png", "wrongButtonB", 720);
+    wrongNumberB = button(formatted("Number_%d.png", b), "wrongNumberB", 720);
+}
+
+void Phase_1::Create_Animation() {
+    const float sx = designScaleX(), sy = designScaleY();
+    const bool firstPlay = First_Time_Hint == 0;
+
+    dogShadow = Sprite::create("Ph1_Dog_Dhadow.png");
+    dogShadow->setName("dogShadow");
+    dogShadow->setPosition(xI(264), designY(358));
+    dogShadow->setScale(designScale());
+    addChild(dogShadow, 0);
+
+    dog = skeleton::SkeletonAnimation::createWithFile("Dog_Stand Character.json", "Dog_Stand Character.atlas", 1);
+    dog->setName("dog");
+    dog->setScale(sx, sy);
+    dog->setSlotsToSetupPose();
+    dog->setPosition(xI(173), designY(347));
+    addChild(dog, 0);
+    dog->setAnimation(0, "idle_without_ball", false);
+    dog->addAnimation(0, "idle_without_ball", false);
+    if (firstPlay) dog->addAnimation(0, "idle_without_ball", false);
+    dog->addAnimation(0, "catch_ball", false);
+    dog->addAnimation(0, "idle_with_ball", true);
+
+    boyShadow = Sprite::create("Ph1_Boy_Shadow.png");
+    boyShadow->setName("boyShadow");
+    boyShadow->setPosition(xI(733), designY(362));
+    boyShadow->setScale(designScale());
+    addChild(boyShadow, 0);
+
+    boy = skeleton::SkeletonAnimation::createWithFile("Boy Stand Character.json", "Boy Stand Character.atlas", 1);
+    boy->setName("boy");
+    boy->setScale(sx, sy);
+    boy->setSlotsToSetupPose();
+    boy->setPosition(xI(737), designY(331));
+    addChild(boy, 0);
+    if (firstPlay) {
+        boy->setAnimation(0, "Hii", false);
+        boy->addAnimation(0, "Finger_Up", false);
+        boy->addAnimation(0, "Right_Eb", false);
+        boy->addAnimation(0, "Ball_Catch", false);
+        runAction(Sequence::create(SoundAction::create("Ph1_finger sound.mp3", 3.39f),
+                                   SoundAction::create("Ph1_ball fall on hand.mp3", 0.5f)));
+    } else {
+        boy->setAnimation(0, "Idle", false);
+        boy->addAnimation(0, "Idle", false);
+        boy->addAnimation(0, "Ball_Catch", false);
+        boy->addAnimation(0, "Ball_Idle", true);
+        runAction(Sequence::create(DelayTime::create(3.0f), SoundAction::create("Ph1_ball fall on hand.mp3", 0.5f)));
+    }
+}
+
+void Phase_1::start_animation() {
+    if (First_Time_Hint != 0) return;
+    fingerSprite->setVisible(true);
+    for (Sprite* sparkle : sparkles) sparkle->setVisible(true);
+}
+
+void Phase_1::stop_animation_finger() {
+    fingerSprite->setVisible(false);
+    for (Sprite* sparkle : sparkles) sparkle->setVisible(false);
+}
+
+void Phase_1::random_animation_boy() {
+    struct Glance {
+        const char* animation;
+        const char* sound;
+    };
+    static const Glance glances[5] = {{"Idle_Eb", nullptr},
+                                      {"Left_Eb", "Ph1_EYE ROTATE 01.mp3"},
+                                      {"Right_Eb", "Ph1_EYE ROTATE.mp3"},
+                                      {"Up_Eb", "Ph1_EYE ROTATE.mp3"},
+                                      {"down_Eb", "Ph1_EYE ROTATE 01.mp3"}};
+    const Glance& g = glances[randomIndex(5)];
+    boy->addAnimation(0, g.animation, false);
+    if (g.sound) audio::engine().playEffect(g.sound);
+    boy->addAnimation(0, "Idle", true);
+}
+
+void Phase_1::random_exp_sound_boy() {
+    static const char* const voices[3] = {"Ph1_yay.mp3", "Ph1_yes.mp3", "Ph1_yipeee.mp3"};
+    audio::engine().playEffect(voices[randomIndex(3)]);
+}
+
+void Phase_1::Level_button_tap() {
+    levelButton->setEnabled(true);
+}
+
+void Phase_1::method_level(Ref*) {
+    audio::engine().stopAllEffects();
+    audio::engine().playEffect("Other button.mp3");
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    // Nothing of the round goes on behind the fade, and the button is not taken twice.
+    levelButton->setEnabled(false);
+    unscheduleAllCallbacks();
+    stopAllActions();
+    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+}
+
+void Phase_1::onBackKey() {
+    audio::engine().stopAllEffects();
+    unscheduleAllCallbacks();
+    stopAllActions();
+    // One press leaves; a second one during the fade must not start another change.
+    setBackKeyEnabled(false);
+    setTouchEnabled(false);
+    levelButton->setEnabled(false);
+    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+}
+
+void Phase_1::onTouchesMoved(const std::vector<Touch*>& touches) {
+    storeTouchLocation(touches);
+}
+
+void Phase_1::onTouchesEnded(const std::vector<Touch*>& touches) {
+    storeTouchLocation(touches);
+    logTouchEnd();
+}
+
+void Phase_1::leaveScreen() {
+    unscheduleAllCallbacks();
+    stopAllActions();
+    audio::engine().stopAllEffects();
+    setTouchEnabled(false);
+    setBackKeyEnabled(false);
+}
