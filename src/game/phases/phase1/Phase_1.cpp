@@ -2,8 +2,6 @@
 // and idle animations, the first-play finger, the home button and the back key.
 #include "game/phases/phase1/Phase_1.h"
 
-#include <cstdio>
-
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -11,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/RoundFadeTransition.h"
@@ -27,12 +26,6 @@
 using namespace engine;
 
 namespace {
-
-std::string formatted(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 
 std::string indexed(const char* member, int i) {
     return std::string(member) + "[" + std::to_string(i) + "]";
@@ -164,14 +157,14 @@ void Phase_1::Set_Background() {
     fingerSprite->setVisible(false);
     {
         std::vector<std::string> frames;
-        for (int i = 2; i <= 24; ++i) frames.push_back(formatted("Ph1_%d.png", i));
+        for (int i = 2; i <= 24; ++i) frames.push_back(game::fileName("Ph1_%d.png", i));
         fingerSprite->runAction(Animate::create(Animation::create(frames, 0.09f, 2)));
     }
 
     static const Vec2 sparklePoints[5] = {{657, 560}, {630, 525}, {625, 575}, {621, 569}, {668, 507}};
     static const unsigned sparkleLoops[5] = {2, 2, 1, 2, 3};
     std::vector<std::string> sparkleFrames;
-    for (int i = 1; i <= 8; ++i) sparkleFrames.push_back(formatted("Ph1_image_%d.png", i));
+    for (int i = 1; i <= 8; ++i) sparkleFrames.push_back(game::fileName("Ph1_image_%d.png", i));
     for (int i = 0; i < 5; ++i) {
         sparkles[i] = Sprite::create("Ph1_image_1.png");
         sparkles[i]->setScale(0.2f * sx, 0.2f * sy);
@@ -213,7 +206,7 @@ void Phase_1::Set_Background() {
          {{730, 160}, {835, 130}, {936, 170}}, c2},
     };
     for (const PinSide& side : sides) {
-        const std::string pinImage = formatted("Ph1_Bowling-pin_Stroke_%d.png", side.colour);
+        const std::string pinImage = game::fileName("Ph1_Bowling-pin_Stroke_%d.png", side.colour);
         for (int i = 0; i < 3; ++i) {
             Sprite* fall = Sprite::create("Ph1_Falling-Shadow.png");
             fall->setScale(sx, sy);
@@ -249,11 +242,11 @@ void Phase_1::Set_Background() {
         return node;
     };
     wrongButtonA = button("Number_Button.png", "wrongButtonA", 450);
-    wrongNumberA = button(formatted("Number_%d.png", a), "wrongNumberA", 450);
+    wrongNumberA = button(game::fileName("Number_%d.png", a), "wrongNumberA", 450);
     rightButton = button("Number_Button.png", "rightButton", 580);
-    rightNumber = button(formatted("Number_%d.png", total), "rightNumber", 450);
+    rightNumber = button(game::fileName("Number_%d.png", total), "rightNumber", 450);
     wrongButtonB = button("Number_Button.png", "wrongButtonB", 720);
-    wrongNumberB = button(formatted("Number_%d.png", b), "wrongNumberB", 720);
+    wrongNumberB = button(game::fileName("Number_%d.png", b), "wrongNumberB", 720);
 }
 
 void Phase_1::Create_Animation() {

@@ -1,14 +1,13 @@
 // Phase 1's second half of a round: the number buttons rise, the child picks the total, the
 // phase praises or encourages, and the round ends with a fresh scene (a progress step every
 // third round).
-#include <cstdio>
-
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/effects/EntryEffects.h"
@@ -21,7 +20,7 @@
 using namespace engine;
 
 void Phase_1::Addtion_number_come() {
-    const int stored = UserDefault::getInstance()->getIntegerForKey(DoneValOfPhase1);
+    const int stored = UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1);
     auto rise = [this](Sprite* button, Sprite* number, float x) {
         const Vec2 to(xI(x), designY(80));
         button->runAction(MoveTo::create(0.9f, to));
@@ -113,9 +112,7 @@ void Phase_1::rightAnswerTapped() {
     First_Time_Hint = 2;
     scheduleOnce([this](float) { chanje_phase(); }, 3.0f, "chanje_phase");
 
-    char voice[16];
-    std::snprintf(voice, sizeof voice, "%d.mp3", countedPins);
-    audio::engine().playEffect(voice);
+    audio::engine().playEffect(game::fileName("%d.mp3", countedPins));
 }
 
 void Phase_1::appration_for_righ_no() {

@@ -1,12 +1,11 @@
 // Phase 1's first half of a round: the throw, the falling pins, the hint request on the board,
 // and the touch dispatcher that counts the fallen pins into the score frame.
-#include <cstdio>
-
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/effects/HintAnimation.h"
@@ -195,9 +194,7 @@ bool Phase_1::tryCountPin(int index) {
     shadow->runAction(JumpTo::create(0.5f, Vec2(xI(slot.shadow.x), designY(slot.shadow.y)), 10, 1));
 
     ++countedPins;
-    char voice[16];
-    std::snprintf(voice, sizeof voice, "%d.mp3", countedPins);
-    audio::engine().playEffect(voice);
+    audio::engine().playEffect(game::fileName("%d.mp3", countedPins));
     if (countedPins == dogCount + boyCount) {
         scheduleOnce([this](float) { Addtion_number_come(); }, 0.1f, "Addtion_number_come");
     }

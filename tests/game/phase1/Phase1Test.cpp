@@ -1,0 +1,465 @@
+// Phase 1 played like a child through the simulator: the openings, the throw, counting the
+// fallen pins, the answer buttons, the round end with its progress step, the home button and
+// the back key, and a storm of random taps that must never crash or count a pin twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+#include "game/phases/phase1/Phase_1.h"
+#include "platform/headless/Simulator.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// A Phase 1 round in the simulator, built with a chosen hint stage and pinned random draws.
+class Phase1Sim {
+public:
+    struct Setup {
+        int firstTimeHint = 2;
+        int playScore = 0;
+        int storedProgress = 0;
+        /// boyCount, dogCount, pin colour c1, c2, wrong numbers a, b (raw draws; index = v % n).
+        std::vector<uint32_t> draws;
+        uint32_t seed = 1;
+    };
+
+    explicit Phase1Sim(const Setup& setup) {
+        headless::Options options;
+        options.seed = setup.seed;
+        options.sets = {{DoneValOfPhase1, std::to_string(setup.storedProgress)}};
+        sim = std::make_unique<headless::Simulator>(options);
+        sim->startup();
+        First_Time_Hint = setup.firstTimeHint;
+        Play_Score = setup.playScore;
+        engine::injectRandom(setup.draws);
+        engine::Director::getInstance()->replaceScene(Phase_1::scene());
+        sim->frames(1);
+        start = sim->time();
+    }
+
+    Phase_1* phase() const { return dynamic_cast<Phase_1*>(sim->findNode("Phase_1")); }
+
+    /// Waits until `seconds` after the round was built.
+    void waitUntil(double seconds) {
+        const double left = start + seconds - sim->time();
+        if (left > 0) sim->wait(left);
+    }
+
+    /// Times (since the round was built) at which `file` started playing.
+    std::vector<double> played(const std::string& file) const {
+        std::vector<double> times;
+        for (const Json& e : sim->events("sfx.play"))
+            if (e["file"] == file) times.push_back(e["t"].get<double>() - start);
+        return times;
+    }
+
+    /// Times of the skeleton calls that set `name` on `node`.
+    std::vector<double> animSet(const std::string& node, const std::string& name) const {
+        std::vector<double> times;
+        for (const Json& e : sim->events("anim"))
+            if (e["node"] == node && e["op"] == "set" && e["name"] == name) times.push_back(e["t"].get<double>() - start);
+        return times;
+    }
+
+    /// The number voices "1.mp3".."6.mp3" in the order they were spoken.
+    std::vector<int> numberVoices() const {
+        std::vector<int> out;
+        for (const Json& e : sim->events("sfx.play")) {
+            const std::string f = e["file"];
+            if (f.size() == 5 && f.substr(1) == ".mp3" && f[0] >= '1' && f[0] <= '6') out.push_back(f[0] - '0');
+        }
+        return out;
+    }
+
+    bool tapNode(const std::string& name) { return sim->tapNode(name); }
+
+    bool visible(const std::string& name) const {
+        engine::Node* n = sim->findNode(name);
+        return n && n->isVisible();
+    }
+
+    std::unique_ptr<headless::Simulator> sim;
+    double start = 0;
+};
+
+// Draws that give boyCount 1, dogCount 3 (total 4), dog pins colour 1, boy pins colour 2,
+// wrong numbers 1 and 2.
+const std::vector<uint32_t> kDog3Boy1 = {0, 2, 0, 1, 0, 1};
+// boyCount 2, dogCount 1 (total 3), colours 1 and 1 -> redrawn to 3, wrong numbers 3 -> 4, then 5.
+const std::vector<uint32_t> kDog1Boy2 = {1, 0, 0, 0, 2, 2, 3, 4};
+
+const char* const kInstruction = "Ph1_INSTRUCTION VOCAL BEFORE PLAYING .mp3";
+
+TEST(Phase1Opening, FirstPlayVoiceFingerAndTimedThrow) {
+    Phase1Sim s({.firstTimeHint = 0, .draws = kDog3Boy1});
+    EXPECT_EQ(s.played(kInstruction).size(), 1u);
+    EXPECT_TRUE(s.played("LET'S PLAY AGAIN .mp3").empty());
+
+    // The boy greets and raises his finger; the finger and sparkles show from 1.7 s to 2.9 s.
+    EXPECT_EQ(s.animSet("boy", "Hii").size(), 1u);
+    s.waitUntil(1.6);
+    EXPECT_FALSE(s.visible("fingerSprite"));
+    s.waitUntil(1.8);
+    EXPECT_TRUE(s.visible("fingerSprite"));
+    EXPECT_TRUE(s.visible("sparkles[4]"));
+    s.waitUntil(3.0);
+    EXPECT_FALSE(s.visible("fingerSprite"));
+    EXPECT_FALSE(s.visible("sparkles[0]"));
+
+    s.waitUntil(12.9);
+    EXPECT_TRUE(s.animSet("dog", "ball_throw").empty());
+    s.waitUntil(13.1);
+    ASSERT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+    EXPECT_NEAR(s.animSet("dog", "ball_throw")[0], 13.0, 0.02);
+    EXPECT_EQ(First_Time_Hint, 1);
+    // The ball-throw sound 1 s and 3 s into the throw; the dog's pins fall 2 s in, the boy's 3.4 s.
+    s.waitUntil(18.0);
+    std::vector<double> throws = s.played("Ph1_ball throw.mp3");
+    ASSERT_EQ(throws.size(), 2u);
+    EXPECT_NEAR(throws[0], 14.0, 0.02);
+    EXPECT_NEAR(throws[1], 16.0, 0.02);
+    EXPECT_FLOAT_EQ(s.phase()->dogPins[2]->getRotation(), 90);
+    EXPECT_FLOAT_EQ(s.phase()->boyPins[0]->getRotation(), 90);
+    EXPECT_FLOAT_EQ(s.phase()->boyPins[1]->getRotation(), 0);
+    // Three dog pins fell: the count prompt is started three times at the same moment.
+    std::vector<double> prompts = s.played("Ph1_TIME TO COUNT.mp3");
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_NEAR(prompts[0], 17.0, 0.02);
+    EXPECT_DOUBLE_EQ(prompts[0], prompts[2]);
+}
+
+TEST(Phase1Opening, FirstPlayTapThrowsAtOnceAndEndsTheVoice) {
+    Phase1Sim s({.firstTimeHint = 0, .draws = kDog3Boy1});
+    const unsigned voice = s.phase()->voiceId;
+    // Touch input is off while the curtain is up (3 s): an early tap does nothing.
+    s.waitUntil(1.0);
+    s.sim->tap(900, 400);
+    EXPECT_TRUE(s.animSet("dog", "ball_throw").empty());
+    EXPECT_EQ(First_Time_Hint, 0);
+
+    s.waitUntil(5.0);
+    s.sim->tap(900, 400);
+    ASSERT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+    EXPECT_NEAR(s.animSet("dog", "ball_throw")[0], 5.0, 0.05);
+    EXPECT_EQ(First_Time_Hint, 1);
+    bool stopped = false;
+    for (const Json& e : s.sim->events("sfx.stop")) stopped |= e["id"] == voice;
+    EXPECT_TRUE(stopped);
+
+    // The timed throw is gone: nothing more is thrown at 13 s.
+    s.waitUntil(14.0);
+    EXPECT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+    EXPECT_EQ(s.played("Ph1_ball throw.mp3").size(), 2u);
+}
+
+TEST(Phase1Opening, LaterRoundSaysLetsPlayAgainAndThrowsAtFour) {
+    Phase1Sim s({.firstTimeHint = 2, .draws = kDog3Boy1});
+    EXPECT_EQ(s.played("LET'S PLAY AGAIN .mp3").size(), 1u);
+    EXPECT_TRUE(s.played(kInstruction).empty());
+    EXPECT_EQ(s.animSet("boy", "Idle").size(), 1u);
+    s.waitUntil(2.0);
+    EXPECT_FALSE(s.visible("fingerSprite"));
+    s.waitUntil(3.9);
+    EXPECT_TRUE(s.animSet("dog", "ball_throw").empty());
+    s.waitUntil(4.1);
+    ASSERT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+    EXPECT_NEAR(s.animSet("dog", "ball_throw")[0], 4.0, 0.02);
+}
+
+TEST(Phase1Scene, RandomDrawsGiveDistinctColoursAndWrongNumbers) {
+    // Colours 1,1 -> the second is redrawn; wrong numbers avoid the total and each other.
+    Phase1Sim s({.draws = kDog1Boy2});
+    Phase_1* p = s.phase();
+    EXPECT_EQ(p->boyCount, 2);
+    EXPECT_EQ(p->dogCount, 1);
+    EXPECT_EQ(p->dogPins[0]->getImageFile(), "Ph1_Bowling-pin_Stroke_1.png");
+    EXPECT_EQ(p->dogPins[2]->getImageFile(), "Ph1_Bowling-pin_Stroke_1.png");
+    EXPECT_EQ(p->boyPins[1]->getImageFile(), "Ph1_Bowling-pin_Stroke_3.png");
+    EXPECT_EQ(p->rightNumber->getImageFile(), "Number_3.png");
+    EXPECT_EQ(p->wrongNumberA->getImageFile(), "Number_4.png");
+    EXPECT_EQ(p->wrongNumberB->getImageFile(), "Number_5.png");
+
+    // Over many seeds: the rules hold for every draw.
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Phase1Sim r({.seed = seed});
+        Phase_1* q = r.phase();
+        const std::string right = q->rightNumber->getImageFile();
+        EXPECT_EQ(right, "Number_" + std::to_string(q->dogCount + q->boyCount) + ".png");
+        EXPECT_NE(q->wrongNumberA->getImageFile(), right);
+        EXPECT_NE(q->wrongNumberB->getImageFile(), right);
+        EXPECT_NE(q->wrongNumberA->getImageFile(), q->wrongNumberB->getImageFile());
+        EXPECT_NE(q->dogPins[0]->getImageFile(), q->boyPins[0]->getImageFile());
+    }
+}
+
+/// Waits until every fallen pin lies still (a later round's throw at 4 s, the boy's pins at 7.4 s).
+void waitForFallenPins(Phase1Sim& s) {
+    s.waitUntil(8.2);
+}
+
+TEST(Phase1Counting, AnyOrderSpeaksOneToNAndButtonsRiseAfterTheLast) {
+    Phase1Sim s({.draws = kDog3Boy1});
+    waitForFallenPins(s);
+    const char* order[] = {"boyPins[0]", "dogPins[2]", "dogPins[0]", "dogPins[1]"};
+    for (const char* pin : order) {
+        ASSERT_TRUE(s.tapNode(pin)) << pin;
+        s.sim->wait(0.3);
+    }
+    EXPECT_EQ(s.numberVoices(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(s.phase()->countedPins, 4);
+    for (bool counted : {s.phase()->pinCounted[0], s.phase()->pinCounted[1], s.phase()->pinCounted[2],
+                         s.phase()->pinCounted[3]})
+        EXPECT_TRUE(counted);
+    EXPECT_FALSE(s.phase()->pinCounted[4]);
+
+    // The buttons are asked for 0.1 s after the fourth pin's touch.
+    std::vector<double> fourth;
+    for (const Json& e : s.sim->events("sfx.play"))
+        if (e["file"] == "4.mp3") fourth.push_back(e["t"].get<double>() - s.start);
+    std::vector<double> click = s.played("Ph1_CLICK ON THE RIGHT NUMBER .mp3");
+    ASSERT_EQ(click.size(), 1u);
+    ASSERT_EQ(fourth.size(), 1u);
+    EXPECT_NEAR(click[0] - fourth[0], 0.1, 0.02);
+    s.sim->wait(1.0);
+    EXPECT_FLOAT_EQ(s.phase()->rightButton->getPositionX(), 600);
+    EXPECT_FLOAT_EQ(s.phase()->rightButton->getPositionY(), 80);
+    EXPECT_FLOAT_EQ(s.phase()->wrongButtonA->getPositionX(), 450);
+    EXPECT_LT(s.phase()->wrongButtonB->getPositionY(), 0);
+}
+
+TEST(Phase1Counting, FallingPinAndCountedPinAreNotCounted) {
+    Phase1Sim s({.draws = kDog3Boy1});
+    // The dog's pins start falling 2 s into the throw (at 6 s) and lie still at 6.5 s.
+    s.waitUntil(6.2);
+    ASSERT_LT(s.phase()->dogPins[0]->getRotation(), 90);
+    ASSERT_TRUE(s.tapNode("dogPins[0]"));
+    EXPECT_TRUE(s.numberVoices().empty());
+    EXPECT_FALSE(s.phase()->pinCounted[0]);
+
+    s.waitUntil(6.8);
+    ASSERT_TRUE(s.tapNode("dogPins[0]"));
+    EXPECT_EQ(s.numberVoices(), (std::vector<int>{1}));
+    // Tapped again where it now lies in the score frame, and again on the way: silent.
+    s.sim->wait(0.2);
+    ASSERT_TRUE(s.tapNode("dogPins[0]"));
+    s.sim->wait(0.5);
+    ASSERT_TRUE(s.tapNode("dogPins[0]"));
+    EXPECT_EQ(s.numberVoices(), (std::vector<int>{1}));
+    EXPECT_EQ(s.phase()->countedPins, 1);
+    // A pin that never fell is never counted.
+    ASSERT_TRUE(s.tapNode("boyPins[2]"));
+    s.waitUntil(9.0);
+    ASSERT_TRUE(s.tapNode("boyPins[2]"));
+    EXPECT_EQ(s.phase()->countedPins, 1);
+}
+
+TEST(Phase1Board, TapThrowsEarlyThenAsksForHintsWithALock) {
+    Phase1Sim s({.draws = kDog3Boy1});
+    s.waitUntil(3.2);
+    ASSERT_TRUE(s.tapNode("helpBoard"));
+    ASSERT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+    const double thrown = s.animSet("dog", "ball_throw")[0];
+    EXPECT_NEAR(thrown, 3.2, 0.05);
+    // The tap throw keeps the boy's pose and lets his pins fall after 3.0 s.
+    s.waitUntil(thrown + 2.9);
+    EXPECT_FLOAT_EQ(s.phase()->boyPins[0]->getRotation(), 0);
+    s.waitUntil(thrown + 3.6);
+    EXPECT_FLOAT_EQ(s.phase()->boyPins[0]->getRotation(), 90);
+    bool cleared = false;
+    for (const Json& e : s.sim->events("anim")) cleared |= e["node"] == "boy" && e["op"] == "clear";
+    EXPECT_FALSE(cleared);
+    // The timed throw at 4 s was cancelled.
+    s.waitUntil(6.0);
+    EXPECT_EQ(s.animSet("dog", "ball_throw").size(), 1u);
+
+    auto hints = [&] { return s.played("Ph1_HINT 1.mp3").size() + s.played("Ph1_HINT 2.mp3").size(); };
+    ASSERT_TRUE(s.tapNode("helpBoard"));
+    const double asked = s.sim->time() - s.start;
+    s.sim->wait(1.0);
+    EXPECT_EQ(hints(), 1u);
+    EXPECT_GT(s.phase()->helpMonkey->getNumberOfRunningActions(), 0u);
+    // Locked for 5.5 s.
+    ASSERT_TRUE(s.tapNode("helpBoard"));
+    s.waitUntil(asked + 5.3);
+    ASSERT_TRUE(s.tapNode("helpBoard"));
+    s.sim->wait(1.0);
+    EXPECT_EQ(hints(), 1u);
+    s.waitUntil(asked + 5.7);
+    ASSERT_TRUE(s.tapNode("helpBoard"));
+    s.sim->wait(1.0);
+    EXPECT_EQ(hints(), 2u);
+    EXPECT_EQ(s.phase()->helpMonkey->getNumberOfRunningActions(), 1u);
+}
+
+/// Counts every fallen pin of the round and waits for the buttons to stand still.
+void countAll(Phase1Sim& s) {
+    waitForFallenPins(s);
+    Phase_1* p = s.phase();
+    for (int i = 0; i < p->dogCount; ++i) ASSERT_TRUE(s.tapNode("dogPins[" + std::to_string(i) + "]"));
+    for (int i = 0; i < p->boyCount; ++i) ASSERT_TRUE(s.tapNode("boyPins[" + std::to_string(i) + "]"));
+    ASSERT_EQ(p->countedPins, p->dogCount + p->boyCount);
+    s.sim->wait(1.2);
+}
+
+TEST(Phase1Answers, StoredProgressChoosesTwoOrThreeButtons) {
+    struct Case {
+        int stored;
+        float rightX;
+        bool threeButtons;
+    } cases[] = {{0, 600, false}, {3, 600, false}, {4, 500, true}, {9, 500, true}};
+    for (const Case& c : cases) {
+        Phase1Sim s({.storedProgress = c.stored, .draws = kDog3Boy1});
+        countAll(s);
+        Phase_1* p = s.phase();
+        EXPECT_FLOAT_EQ(p->rightButton->getPositionX(), c.rightX) << c.stored;
+        EXPECT_FLOAT_EQ(p->rightNumber->getPositionX(), c.rightX) << c.stored;
+        EXPECT_FLOAT_EQ(p->rightButton->getPositionY(), 80) << c.stored;
+        EXPECT_FLOAT_EQ(p->wrongButtonA->getPositionX(), c.threeButtons ? 338 : 450) << c.stored;
+        EXPECT_EQ(p->wrongButtonB->getPositionY() > 0, c.threeButtons) << c.stored;
+        if (c.threeButtons) EXPECT_FLOAT_EQ(p->wrongNumberB->getPositionX(), 664) << c.stored;
+    }
+}
+
+TEST(Phase1Answers, FirstRoundBlinksTheHandUnderTheRightNumber) {
+    Phase1Sim s({.firstTimeHint = 1, .draws = kDog3Boy1});
+    countAll(s);
+    engine::Node* hand = nullptr;
+    for (engine::Node* child : s.sim->findNode("hintLayers[2]")->getChildren())
+        if (child->getPositionX() < 2000) hand = child;
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FLOAT_EQ(hand->getPositionX(), 627);
+    EXPECT_FLOAT_EQ(hand->getPositionY(), 48);
+}
+
+TEST(Phase1Answers, WrongTapsWobbleAndAreRepeatableRightTapCelebratesOnce) {
+    Phase1Sim s({.storedProgress = 4, .draws = kDog3Boy1});
+    countAll(s);
+    ASSERT_TRUE(s.tapNode("wrongButtonA"));
+    EXPECT_EQ(s.played("Ph1_wrong tap.mp3").size(), 1u);
+    EXPECT_GT(s.phase()->wrongButtonA->getNumberOfRunningActions(), 0u);
+    // Ignored while it wobbles.
+    ASSERT_TRUE(s.tapNode("wrongButtonA"));
+    EXPECT_EQ(s.played("Ph1_wrong tap.mp3").size(), 1u);
+    s.sim->wait(1.1);
+    ASSERT_TRUE(s.tapNode("wrongButtonB"));
+    EXPECT_EQ(s.played("Ph1_wrong tap.mp3").size(), 2u);
+    s.sim->wait(0.6);
+    EXPECT_FLOAT_EQ(s.phase()->wrongButtonB->getPositionX(), 664);
+    EXPECT_FLOAT_EQ(s.phase()->wrongButtonB->getPositionY(), 80);
+    EXPECT_TRUE(s.sim->events("transition").empty());
+
+    const size_t voicesBefore = s.numberVoices().size();
+    ASSERT_TRUE(s.tapNode("rightNumber"));
+    EXPECT_EQ(s.numberVoices().size(), voicesBefore + 1);
+    EXPECT_EQ(s.numberVoices().back(), 4);
+    EXPECT_EQ(First_Time_Hint, 2);
+    // The number now sits in the score frame: tapping it there must not celebrate again.
+    s.sim->wait(1.6);
+    ASSERT_TRUE(s.tapNode("rightNumber"));
+    EXPECT_EQ(s.numberVoices().size(), voicesBefore + 1);
+    EXPECT_EQ(s.played("Ph1_CLICK ON THE RIGHT NUMBER .mp3").size(), 1u);
+}
+
+TEST(Phase1RoundEnd, ThreeRightRoundsStepTheProgressOnce) {
+    Phase1Sim s({.firstTimeHint = 1, .draws = kDog3Boy1});
+    std::vector<double> rightTaps;
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            // The next round is a fresh scene; its clock starts when it is on stage.
+            s.start = s.sim->time();
+        }
+        countAll(s);
+        rightTaps.push_back(s.sim->time());
+        ASSERT_TRUE(s.tapNode("rightNumber")) << round;
+        s.sim->wait(round < 2 ? 3.1 : 7.9);
+    }
+    std::vector<Json> transitions = s.sim->events("transition");
+    ASSERT_EQ(transitions.size(), 3u);
+    const double delays[] = {3.0, 3.0, 7.8};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(transitions[i]["kind"], "none") << i;
+        EXPECT_NEAR(transitions[i]["t"].get<double>() - rightTaps[i], delays[i], 0.05) << i;
+    }
+    int stored = 0;
+    for (const Json& e : s.sim->events("store.set"))
+        if (e["key"] == DoneValOfPhase1) ++stored, EXPECT_EQ(e["value"], 1);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(Play_Score, 0);
+    EXPECT_EQ(First_Time_Hint, 2);
+    ASSERT_NE(s.phase(), nullptr);
+    EXPECT_EQ(s.played("LET'S PLAY AGAIN .mp3").size(), 4u);
+}
+
+TEST(Phase1Leaving, BackKeyAndHomeButtonWaitTwoSeconds) {
+    for (bool useBack : {true, false}) {
+        Phase1Sim s({.draws = kDog3Boy1});
+        s.waitUntil(1.5);
+        if (useBack)
+            s.sim->back();
+        else
+            ASSERT_TRUE(s.tapNode("levelButton"));
+        EXPECT_TRUE(s.sim->events("transition").empty()) << useBack;
+        s.waitUntil(2.2);
+        if (useBack)
+            s.sim->back();
+        else
+            ASSERT_TRUE(s.tapNode("levelButton"));
+        std::vector<Json> transitions = s.sim->events("transition");
+        ASSERT_EQ(transitions.size(), 1u) << useBack;
+        EXPECT_EQ(transitions[0]["kind"], "RoundFade");
+        EXPECT_EQ(transitions[0]["to"], "Level_screen");
+        // A second press during the fade starts nothing more, and the round's timers are gone.
+        s.sim->back();
+        s.sim->wait(3.0);
+        EXPECT_EQ(s.sim->events("transition").size(), 1u) << useBack;
+        EXPECT_TRUE(s.animSet("dog", "ball_throw").empty()) << useBack;
+    }
+}
+
+TEST(Phase1BadInput, RandomTapsNeverCrashOrCountTwice) {
+    // Taps anywhere and on the phase's own nodes, in bursts and pauses, across several rounds
+    // and their scene changes. Each round's "count no" lines must run 1, 2, ... without a repeat.
+    std::mt19937 rng(20240601);
+    const char* targets[] = {"dogPins[0]", "dogPins[1]", "dogPins[2]", "boyPins[0]",  "boyPins[1]",
+                             "boyPins[2]", "rightNumber", "wrongButtonA", "wrongButtonB", "helpBoard"};
+    Phase1Sim s({.firstTimeHint = 0, .storedProgress = 4, .seed = 7});
+    for (int step = 0; step < 1500; ++step) {
+        const int what = static_cast<int>(rng() % 10);
+        if (what < 4) {
+            s.sim->tap(static_cast<float>(rng() % 1024), static_cast<float>(rng() % 768));
+        } else if (what < 8) {
+            s.sim->tapNode(targets[rng() % 10]); // may be off screen or missing: fine
+        } else if (what == 8) {
+            s.sim->down(static_cast<float>(rng() % 1024), static_cast<float>(rng() % 768));
+            s.sim->move(static_cast<float>(rng() % 1024), static_cast<float>(rng() % 768));
+            s.sim->up(static_cast<float>(rng() % 1024), static_cast<float>(rng() % 768));
+        } else {
+            s.sim->wait(static_cast<double>(rng() % 100) / 100.0);
+        }
+        ASSERT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
+    }
+    int expected = 1, rounds = 0;
+    for (const Json& e : s.sim->trace()) {
+        if (e["ev"] == "scene" && e["name"] == "Phase_1") expected = 1, ++rounds;
+        if (e["ev"] != "log") continue;
+        const std::string text = e["text"];
+        if (text.rfind("count no: ", 0) != 0) continue;
+        EXPECT_EQ(text, "count no: " + std::to_string(expected)) << "round " << rounds;
+        ++expected;
+        EXPECT_LE(expected - 1, 6);
+    }
+    EXPECT_GE(rounds, 3);
+}
+
+} // namespace
