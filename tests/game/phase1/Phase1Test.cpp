@@ -447,7 +447,16 @@ TEST(Phase1BadInput, RandomTapsNeverCrashOrCountTwice) {
         } else {
             s.sim->wait(static_cast<double>(rng() % 100) / 100.0);
         }
-        ASSERT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
+        // The home button and the next-phase arrow lead away: come back for more rounds.
+        engine::Director* director = engine::Director::getInstance();
+        ASSERT_NE(director->getRunningScene(), nullptr);
+        if (!director->isInTransition() && !s.phase()) {
+            s.sim->wait(0.5);
+            if (!director->isInTransition() && !s.phase()) {
+                director->replaceScene(Phase_1::scene());
+                s.sim->frames(1);
+            }
+        }
     }
     int expected = 1, rounds = 0;
     for (const Json& e : s.sim->trace()) {
