@@ -37,7 +37,8 @@ public:
     explicit Phase1Sim(const Setup& setup) {
         headless::Options options;
         options.seed = setup.seed;
-        options.sets = {{DoneValOfPhase1, std::to_string(setup.storedProgress)}};
+        // Not a first run, so launch keeps the stored progress.
+        options.sets = {{isFirst_Install, "1"}, {DoneValOfPhase1, std::to_string(setup.storedProgress)}};
         sim = std::make_unique<headless::Simulator>(options);
         sim->startup();
         First_Time_Hint = setup.firstTimeHint;
@@ -68,7 +69,8 @@ public:
     std::vector<double> animSet(const std::string& node, const std::string& name) const {
         std::vector<double> times;
         for (const Json& e : sim->events("anim"))
-            if (e["node"] == node && e["op"] == "set" && e["name"] == name) times.push_back(e["t"].get<double>() - start);
+            if (e["node"] == node && e["op"] == "set" && e["name"] == name)
+                times.push_back(e["t"].get<double>() - start);
         return times;
     }
 
@@ -77,8 +79,18 @@ public:
         std::vector<int> out;
         for (const Json& e : sim->events("sfx.play")) {
             const std::string f = e["file"];
-            if (f.size() == 5 && f.substr(1) == ".mp3" && f[0] >= '1' && f[0] <= '6') out.push_back(f[0] - '0');
+            if (f.size() == 5 && f.substr(1) == ".mp3" && f[0] >= '1' && f[0] <= '6')
+                out.push_back(f[0] - '0');
         }
+        return out;
+    }
+
+    /// Scene replacements asked for since the round was built.
+    std::vector<Json> transitions() const { return transitionsSince(start); }
+    std::vector<Json> transitionsSince(double since) const {
+        std::vector<Json> out;
+        for (const Json& e : sim->events("transition"))
+            if (e["t"].get<double>() > since + 0.001) out.push_back(e);
         return out;
     }
 
@@ -154,7 +166,8 @@ TEST(Phase1Opening, FirstPlayTapThrowsAtOnceAndEndsTheVoice) {
     EXPECT_NEAR(s.animSet("dog", "ball_throw")[0], 5.0, 0.05);
     EXPECT_EQ(First_Time_Hint, 1);
     bool stopped = false;
-    for (const Json& e : s.sim->events("sfx.stop")) stopped |= e["id"] == voice;
+    for (const Json& e : s.sim->events("sfx.stop"))
+        stopped |= e["id"] == voice;
     EXPECT_TRUE(stopped);
 
     // The timed throw is gone: nothing more is thrown at 13 s.
@@ -277,7 +290,8 @@ TEST(Phase1Board, TapThrowsEarlyThenAsksForHintsWithALock) {
     s.waitUntil(thrown + 3.6);
     EXPECT_FLOAT_EQ(s.phase()->boyPins[0]->getRotation(), 90);
     bool cleared = false;
-    for (const Json& e : s.sim->events("anim")) cleared |= e["node"] == "boy" && e["op"] == "clear";
+    for (const Json& e : s.sim->events("anim"))
+        cleared |= e["node"] == "boy" && e["op"] == "clear";
     EXPECT_FALSE(cleared);
     // The timed throw at 4 s was cancelled.
     s.waitUntil(6.0);
@@ -306,8 +320,10 @@ TEST(Phase1Board, TapThrowsEarlyThenAsksForHintsWithALock) {
 void countAll(Phase1Sim& s) {
     waitForFallenPins(s);
     Phase_1* p = s.phase();
-    for (int i = 0; i < p->dogCount; ++i) ASSERT_TRUE(s.tapNode("dogPins[" + std::to_string(i) + "]"));
-    for (int i = 0; i < p->boyCount; ++i) ASSERT_TRUE(s.tapNode("boyPins[" + std::to_string(i) + "]"));
+    for (int i = 0; i < p->dogCount; ++i)
+        ASSERT_TRUE(s.tapNode("dogPins[" + std::to_string(i) + "]"));
+    for (int i = 0; i < p->boyCount; ++i)
+        ASSERT_TRUE(s.tapNode("boyPins[" + std::to_string(i) + "]"));
     ASSERT_EQ(p->countedPins, p->dogCount + p->boyCount);
     s.sim->wait(1.2);
 }
@@ -327,7 +343,9 @@ TEST(Phase1Answers, StoredProgressChoosesTwoOrThreeButtons) {
         EXPECT_FLOAT_EQ(p->rightButton->getPositionY(), 80) << c.stored;
         EXPECT_FLOAT_EQ(p->wrongButtonA->getPositionX(), c.threeButtons ? 338 : 450) << c.stored;
         EXPECT_EQ(p->wrongButtonB->getPositionY() > 0, c.threeButtons) << c.stored;
-        if (c.threeButtons) EXPECT_FLOAT_EQ(p->wrongNumberB->getPositionX(), 664) << c.stored;
+        if (c.threeButtons) {
+            EXPECT_FLOAT_EQ(p->wrongNumberB->getPositionX(), 664) << c.stored;
+        }
     }
 }
 
@@ -357,7 +375,7 @@ TEST(Phase1Answers, WrongTapsWobbleAndAreRepeatableRightTapCelebratesOnce) {
     s.sim->wait(0.6);
     EXPECT_FLOAT_EQ(s.phase()->wrongButtonB->getPositionX(), 664);
     EXPECT_FLOAT_EQ(s.phase()->wrongButtonB->getPositionY(), 80);
-    EXPECT_TRUE(s.sim->events("transition").empty());
+    EXPECT_TRUE(s.transitions().empty());
 
     const size_t voicesBefore = s.numberVoices().size();
     ASSERT_TRUE(s.tapNode("rightNumber"));
@@ -373,6 +391,7 @@ TEST(Phase1Answers, WrongTapsWobbleAndAreRepeatableRightTapCelebratesOnce) {
 
 TEST(Phase1RoundEnd, ThreeRightRoundsStepTheProgressOnce) {
     Phase1Sim s({.firstTimeHint = 1, .draws = kDog3Boy1});
+    const double firstStart = s.start;
     std::vector<double> rightTaps;
     for (int round = 0; round < 3; ++round) {
         if (round > 0) {
@@ -384,7 +403,7 @@ TEST(Phase1RoundEnd, ThreeRightRoundsStepTheProgressOnce) {
         ASSERT_TRUE(s.tapNode("rightNumber")) << round;
         s.sim->wait(round < 2 ? 3.1 : 7.9);
     }
-    std::vector<Json> transitions = s.sim->events("transition");
+    std::vector<Json> transitions = s.transitionsSince(firstStart);
     ASSERT_EQ(transitions.size(), 3u);
     const double delays[] = {3.0, 3.0, 7.8};
     for (int i = 0; i < 3; ++i) {
@@ -393,7 +412,10 @@ TEST(Phase1RoundEnd, ThreeRightRoundsStepTheProgressOnce) {
     }
     int stored = 0;
     for (const Json& e : s.sim->events("store.set"))
-        if (e["key"] == DoneValOfPhase1) ++stored, EXPECT_EQ(e["value"], 1);
+        if (e["key"] == DoneValOfPhase1) {
+            ++stored;
+            EXPECT_EQ(e["value"], 1);
+        }
     EXPECT_EQ(stored, 1);
     EXPECT_EQ(Play_Score, 0);
     EXPECT_EQ(First_Time_Hint, 2);
@@ -409,20 +431,20 @@ TEST(Phase1Leaving, BackKeyAndHomeButtonWaitTwoSeconds) {
             s.sim->back();
         else
             ASSERT_TRUE(s.tapNode("levelButton"));
-        EXPECT_TRUE(s.sim->events("transition").empty()) << useBack;
+        EXPECT_TRUE(s.transitions().empty()) << useBack;
         s.waitUntil(2.2);
         if (useBack)
             s.sim->back();
         else
             ASSERT_TRUE(s.tapNode("levelButton"));
-        std::vector<Json> transitions = s.sim->events("transition");
+        std::vector<Json> transitions = s.transitions();
         ASSERT_EQ(transitions.size(), 1u) << useBack;
         EXPECT_EQ(transitions[0]["kind"], "RoundFade");
         EXPECT_EQ(transitions[0]["to"], "Level_screen");
         // A second press during the fade starts nothing more, and the round's timers are gone.
         s.sim->back();
         s.sim->wait(3.0);
-        EXPECT_EQ(s.sim->events("transition").size(), 1u) << useBack;
+        EXPECT_EQ(s.transitions().size(), 1u) << useBack;
         EXPECT_TRUE(s.animSet("dog", "ball_throw").empty()) << useBack;
     }
 }
@@ -431,7 +453,7 @@ TEST(Phase1BadInput, RandomTapsNeverCrashOrCountTwice) {
     // Taps anywhere and on the phase's own nodes, in bursts and pauses, across several rounds
     // and their scene changes. Each round's "count no" lines must run 1, 2, ... without a repeat.
     std::mt19937 rng(20240601);
-    const char* targets[] = {"dogPins[0]", "dogPins[1]", "dogPins[2]", "boyPins[0]",  "boyPins[1]",
+    const char* targets[] = {"dogPins[0]", "dogPins[1]",  "dogPins[2]",   "boyPins[0]",   "boyPins[1]",
                              "boyPins[2]", "rightNumber", "wrongButtonA", "wrongButtonB", "helpBoard"};
     Phase1Sim s({.firstTimeHint = 0, .storedProgress = 4, .seed = 7});
     for (int step = 0; step < 1500; ++step) {

@@ -54,7 +54,7 @@ bool Phase_1::init() {
     addChild(settingPanel, 100);
     settingPanel->cornerLayout = 0;
     settingPanel->ReAlignPanel();
-    settingPanel->prevButton->setVisible(false);
+    if (settingPanel->prevButton) settingPanel->prevButton->setVisible(false);
     settingPanel->setPositionX(settingPanel->getPositionX() + static_cast<float>(I5_Width));
     settingPanel->Hide_Buttons();
 
@@ -89,8 +89,8 @@ bool Phase_1::init() {
     Set_Background();
     Create_Animation();
 
-    levelButton =
-        MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png", [this](Ref* sender) { method_level(sender); });
+    levelButton = MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png",
+                                        [this](Ref* sender) { method_level(sender); });
     levelButton->setName("levelButton");
     levelButton->setScale(designScale());
     levelButton->setTag(1001);
@@ -157,14 +157,16 @@ void Phase_1::Set_Background() {
     fingerSprite->setVisible(false);
     {
         std::vector<std::string> frames;
-        for (int i = 2; i <= 24; ++i) frames.push_back(game::fileName("Ph1_%d.png", i));
+        for (int i = 2; i <= 24; ++i)
+            frames.push_back(game::fileName("Ph1_%d.png", i));
         fingerSprite->runAction(Animate::create(Animation::create(frames, 0.09f, 2)));
     }
 
     static const Vec2 sparklePoints[5] = {{657, 560}, {630, 525}, {625, 575}, {621, 569}, {668, 507}};
     static const unsigned sparkleLoops[5] = {2, 2, 1, 2, 3};
     std::vector<std::string> sparkleFrames;
-    for (int i = 1; i <= 8; ++i) sparkleFrames.push_back(game::fileName("Ph1_image_%d.png", i));
+    for (int i = 1; i <= 8; ++i)
+        sparkleFrames.push_back(game::fileName("Ph1_image_%d.png", i));
     for (int i = 0; i < 5; ++i) {
         sparkles[i] = Sprite::create("Ph1_image_1.png");
         sparkles[i]->setScale(0.2f * sx, 0.2f * sy);
@@ -185,7 +187,8 @@ void Phase_1::Set_Background() {
     // Both sides' pins share one colour each, and the two colours differ.
     const int c1 = randomIndex(4) + 1;
     int c2 = randomIndex(4) + 1;
-    while (c2 == c1) c2 = randomIndex(4) + 1;
+    while (c2 == c1)
+        c2 = randomIndex(4) + 1;
 
     struct PinSide {
         const char* pinName;
@@ -198,12 +201,26 @@ void Phase_1::Set_Background() {
         int colour;
     };
     const PinSide sides[2] = {
-        {"dogPins", "dogPinShadows", "dogPinFallShadows", &dogPins, &dogPinShadows, &dogPinFallShadows,
-         {{101, 180}, {192, 124}, {302, 164}}, {{100, 114}, {192, 60}, {300, 98}},
-         {{100, 165}, {192, 110}, {297, 150}}, c1},
-        {"boyPins", "boyPinShadows", "boyPinFallShadows", &boyPins, &boyPinShadows, &boyPinFallShadows,
-         {{729, 175}, {833, 147}, {936, 183}}, {{730, 111}, {835, 82}, {936, 119}},
-         {{730, 160}, {835, 130}, {936, 170}}, c2},
+        {"dogPins",
+         "dogPinShadows",
+         "dogPinFallShadows",
+         &dogPins,
+         &dogPinShadows,
+         &dogPinFallShadows,
+         {{101, 180}, {192, 124}, {302, 164}},
+         {{100, 114}, {192, 60}, {300, 98}},
+         {{100, 165}, {192, 110}, {297, 150}},
+         c1},
+        {"boyPins",
+         "boyPinShadows",
+         "boyPinFallShadows",
+         &boyPins,
+         &boyPinShadows,
+         &boyPinFallShadows,
+         {{729, 175}, {833, 147}, {936, 183}},
+         {{730, 111}, {835, 82}, {936, 119}},
+         {{730, 160}, {835, 130}, {936, 170}},
+         c2},
     };
     for (const PinSide& side : sides) {
         const std::string pinImage = game::fileName("Ph1_Bowling-pin_Stroke_%d.png", side.colour);
@@ -216,7 +233,8 @@ void Phase_1::Set_Background() {
 
             Sprite* shadow = Sprite::create("Ph1_Shadow.png");
             shadow->setScale(0);
-            place(shadow, indexed(side.shadowName, i), xI(side.shadowAt[i].x), designY(side.shadowAt[i].y), 1);
+            place(shadow, indexed(side.shadowName, i), xI(side.shadowAt[i].x), designY(side.shadowAt[i].y),
+                  1);
             shadow->runAction(ScaleTo::create(0.9f, s));
             (*side.shadows)[i] = shadow;
 
@@ -231,9 +249,11 @@ void Phase_1::Set_Background() {
     // Two wrong numbers 1..6, different from each other and from the total.
     const int total = dogCount + boyCount;
     int a = randomIndex(6) + 1;
-    while (a == total) a = randomIndex(6) + 1;
+    while (a == total)
+        a = randomIndex(6) + 1;
     int b = randomIndex(6) + 1;
-    while (b == a || b == total) b = randomIndex(6) + 1;
+    while (b == a || b == total)
+        b = randomIndex(6) + 1;
 
     auto button = [&](const std::string& file, const char* name, float x) {
         Sprite* node = Sprite::create(file);
@@ -259,7 +279,8 @@ void Phase_1::Create_Animation() {
     dogShadow->setScale(designScale());
     addChild(dogShadow, 0);
 
-    dog = skeleton::SkeletonAnimation::createWithFile("Dog_Stand Character.json", "Dog_Stand Character.atlas", 1);
+    dog = skeleton::SkeletonAnimation::createWithFile("Dog_Stand Character.json", "Dog_Stand Character.atlas",
+                                                      1);
     dog->setName("dog");
     dog->setScale(sx, sy);
     dog->setSlotsToSetupPose();
@@ -277,7 +298,8 @@ void Phase_1::Create_Animation() {
     boyShadow->setScale(designScale());
     addChild(boyShadow, 0);
 
-    boy = skeleton::SkeletonAnimation::createWithFile("Boy Stand Character.json", "Boy Stand Character.atlas", 1);
+    boy = skeleton::SkeletonAnimation::createWithFile("Boy Stand Character.json", "Boy Stand Character.atlas",
+                                                      1);
     boy->setName("boy");
     boy->setScale(sx, sy);
     boy->setSlotsToSetupPose();
@@ -295,19 +317,22 @@ void Phase_1::Create_Animation() {
         boy->addAnimation(0, "Idle", false);
         boy->addAnimation(0, "Ball_Catch", false);
         boy->addAnimation(0, "Ball_Idle", true);
-        runAction(Sequence::create(DelayTime::create(3.0f), SoundAction::create("Ph1_ball fall on hand.mp3", 0.5f)));
+        runAction(Sequence::create(DelayTime::create(3.0f),
+                                   SoundAction::create("Ph1_ball fall on hand.mp3", 0.5f)));
     }
 }
 
 void Phase_1::start_animation() {
     if (First_Time_Hint != 0) return;
     fingerSprite->setVisible(true);
-    for (Sprite* sparkle : sparkles) sparkle->setVisible(true);
+    for (Sprite* sparkle : sparkles)
+        sparkle->setVisible(true);
 }
 
 void Phase_1::stop_animation_finger() {
     fingerSprite->setVisible(false);
-    for (Sprite* sparkle : sparkles) sparkle->setVisible(false);
+    for (Sprite* sparkle : sparkles)
+        sparkle->setVisible(false);
 }
 
 void Phase_1::random_animation_boy() {

@@ -92,8 +92,8 @@ void Phase_1::rightAnswerTapped() {
     away(wrongButtonB, 0.5f, Vec2(xI(750), designY(-1500)));
     away(wrongNumberB, 0.5f, Vec2(xI(750), designY(-1500)));
 
-    scoreFrame->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.2f, 1.2f * s),
-                                           ScaleTo::create(0.2f, s)));
+    scoreFrame->runAction(
+        Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.2f, 1.2f * s), ScaleTo::create(0.2f, s)));
 
     dog->setAnimation(0, "Happy", false);
     dog->addAnimation(0, "Happy", false);
@@ -130,8 +130,8 @@ void Phase_1::appration_for_righ_no() {
 
 void Phase_1::appration_for_wrong_no() {
     if (randomIndex(5) != 0) return;
-    static const char* const voices[6] = {"Ph1_IT'S WRONG .mp3",   "Ph1_NO.mp3",
-                                          "Ph1_THAT'S INCORRECT .mp3", "Ph1_TRY AGAIN .mp3",
+    static const char* const voices[6] = {"Ph1_IT'S WRONG .mp3",        "Ph1_NO.mp3",
+                                          "Ph1_THAT'S INCORRECT .mp3",  "Ph1_TRY AGAIN .mp3",
                                           "Ph1_A AW THAT'S WRONG .mp3", "Ph1_THAT IS NOT CORRECT .mp3"};
     audio::engine().playEffect(voices[randomIndex(6)]);
 }

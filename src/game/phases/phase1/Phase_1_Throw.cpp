@@ -54,10 +54,10 @@ void Phase_1::throwBalls(bool byTap) {
     dog->setAnimation(0, "ball_throw", false);
     dog->addAnimation(0, "idle_without_ball", true);
     dogBall->setScale(0);
-    dogBall->runAction(Sequence::create(Show::create(), MoveTo::create(0, Vec2(xI(220), designY(400))),
-                                        DelayTime::create(1.4f), ScaleTo::create(0, s),
-                                        MoveTo::create(1.0f, Vec2(xI(220), designY(70))), DelayTime::create(0.2f),
-                                        MoveTo::create(1.0f, Vec2(xI(220), designY(-1500)))));
+    dogBall->runAction(Sequence::create(
+        Show::create(), MoveTo::create(0, Vec2(xI(220), designY(400))), DelayTime::create(1.4f),
+        ScaleTo::create(0, s), MoveTo::create(1.0f, Vec2(xI(220), designY(70))), DelayTime::create(0.2f),
+        MoveTo::create(1.0f, Vec2(xI(220), designY(-1500)))));
 
     runAction(Sequence::create(DelayTime::create(3.0f), SoundAction::create("Ph1_ball throw.mp3", 0.36f)));
     if (!byTap) {
@@ -67,10 +67,10 @@ void Phase_1::throwBalls(bool byTap) {
     boy->setAnimation(0, "Ball_Idle", false);
     boy->addAnimation(0, "Ball_Throw", false);
     boyBall->setScale(0);
-    boyBall->runAction(Sequence::create(Show::create(), DelayTime::create(3.2f), ScaleTo::create(0, s),
-                                        MoveTo::create(0, Vec2(xI(740), designY(330))),
-                                        MoveTo::create(0.8f, Vec2(xI(740), designY(70))), DelayTime::create(0.2f),
-                                        MoveTo::create(1.0f, Vec2(xI(740), designY(-1500)))));
+    boyBall->runAction(Sequence::create(
+        Show::create(), DelayTime::create(3.2f), ScaleTo::create(0, s),
+        MoveTo::create(0, Vec2(xI(740), designY(330))), MoveTo::create(0.8f, Vec2(xI(740), designY(70))),
+        DelayTime::create(0.2f), MoveTo::create(1.0f, Vec2(xI(740), designY(-1500)))));
 
     scheduleOnce([this](float) { Dog_Pin_Action(); }, 2.0f, "Dog_Pin_Action");
     scheduleOnce([this](float) { Boy_Pin_Action(); }, byTap ? 3.0f : 3.4f, "Boy_Pin_Action");
@@ -106,11 +106,13 @@ void Phase_1::knockPins(int side) {
                                        DelayTime::create(0.9f), SoundAction::create("Ph1_dog.mp3", 0.36f)));
             dog->addAnimation(0, "idle_without_ball", true);
             audio::engine().playEffect("Ph1_objects fall down.mp3");
-            runAction(Sequence::create(DelayTime::create(2.0f), SoundAction::create("Ph1_TIME TO COUNT.mp3", 1.38f)));
+            runAction(Sequence::create(DelayTime::create(2.0f),
+                                       SoundAction::create("Ph1_TIME TO COUNT.mp3", 1.38f)));
         } else {
             boy->setAnimation(0, "Jump", false);
             boy->addAnimation(0, "Jump", false);
-            runAction(Sequence::create(SoundAction::create("Ph1_kid hooray.mp3", 1.38f), DelayTime::create(0.5f),
+            runAction(Sequence::create(SoundAction::create("Ph1_kid hooray.mp3", 1.38f),
+                                       DelayTime::create(0.5f),
                                        SoundAction::create("Ph1_kid hooray.mp3", 1.38f)));
             scheduleOnce([this](float) { random_exp_sound_boy(); }, 0.1f, "random_exp_sound_boy");
             audio::engine().playEffect("Ph1_objects fall down.mp3");
@@ -119,8 +121,8 @@ void Phase_1::knockPins(int side) {
         particleLayer->ResetParticle(false, pin->getPosition(), 0.1f);
 
         if (First_Time_Hint == 1) {
-            pin->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.3f, 1.1f * sx, 1.1f * sy), ScaleTo::create(0.3f, sx, sy))));
+            pin->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.1f * sx, 1.1f * sy),
+                                                                  ScaleTo::create(0.3f, sx, sy))));
             hintLayers[side]->RoundHint(pin->getPosition(), 0.9f);
         }
     }
