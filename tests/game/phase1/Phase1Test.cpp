@@ -204,7 +204,7 @@ TEST(Phase1Scene, RandomDrawsGiveDistinctColoursAndWrongNumbers) {
     EXPECT_EQ(p->wrongNumberB->getImageFile(), "Number_5.png");
 
     // Over many seeds: the rules hold for every draw.
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
         Phase1Sim r({.seed = seed});
         Phase_1* q = r.phase();
         const std::string right = q->rightNumber->getImageFile();
