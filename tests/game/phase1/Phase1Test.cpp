@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Globals.h"
+#include "game/effects/HintAnimation.h"
 #include "game/phases/phase1/Phase_1.h"
 #include "platform/headless/Simulator.h"
 
@@ -314,6 +315,36 @@ TEST(Phase1Board, TapThrowsEarlyThenAsksForHintsWithALock) {
     s.sim->wait(1.0);
     EXPECT_EQ(hints(), 2u);
     EXPECT_EQ(s.phase()->helpMonkey->getNumberOfRunningActions(), 1u);
+}
+
+TEST(Phase1Counting, FirstRoundPulsesFallenPinsAndRingsTheLastOfEachSide) {
+    struct Case {
+        int firstTimeHint;
+        bool hints;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        Phase1Sim s({.firstTimeHint = c.firstTimeHint, .draws = kDog3Boy1});
+        waitForFallenPins(s);
+        Phase_1* p = s.phase();
+        auto* dogRing = dynamic_cast<HintAnimation*>(s.sim->findNode("hintLayers[0]"))->ring;
+        auto* boyRing = dynamic_cast<HintAnimation*>(s.sim->findNode("hintLayers[1]"))->ring;
+        EXPECT_EQ(p->dogPins[2]->getNumberOfRunningActions() > 0, c.hints) << c.firstTimeHint;
+        EXPECT_EQ(p->boyPins[1]->getNumberOfRunningActions(), 0u);
+        if (!c.hints) {
+            EXPECT_GT(dogRing->getPositionX(), 2000);
+            continue;
+        }
+        EXPECT_EQ(dogRing->getPosition(), p->dogPins[2]->getPosition());
+        EXPECT_EQ(boyRing->getPosition(), p->boyPins[0]->getPosition());
+        // Counting a dog pin hides the dog side's ring only; the pin stops pulsing and hops.
+        ASSERT_TRUE(s.tapNode("dogPins[1]"));
+        EXPECT_GT(dogRing->getPositionX(), 2000);
+        EXPECT_EQ(boyRing->getPosition(), p->boyPins[0]->getPosition());
+        s.sim->wait(0.6);
+        EXPECT_EQ(p->dogPins[1]->getPosition(), engine::Vec2(449, 231));
+        EXPECT_EQ(p->dogPinFallShadows[1]->getPosition(), engine::Vec2(449, 215));
+        EXPECT_EQ(p->dogPins[1]->getNumberOfRunningActions(), 0u);
+    }
 }
 
 /// Counts every fallen pin of the round and waits for the buttons to stand still.
