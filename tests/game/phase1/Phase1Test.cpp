@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -214,6 +216,71 @@ TEST(Phase1Scene, RandomDrawsGiveDistinctColoursAndWrongNumbers) {
         EXPECT_NE(q->wrongNumberB->getImageFile(), right);
         EXPECT_NE(q->wrongNumberA->getImageFile(), q->wrongNumberB->getImageFile());
         EXPECT_NE(q->dogPins[0]->getImageFile(), q->boyPins[0]->getImageFile());
+    }
+}
+
+TEST(Phase1Scene, LayoutOfTheRoomOnTabletAndTallPhone) {
+    // Position, z-order and visibility of the scene's nodes as the dump shows them, once the
+    // opening animations have settled; a tall phone shifts the play area right by 44.
+    struct Node {
+        const char* name;
+        float x, y;
+        int z;
+        bool visible;
+        const char* image;
+        bool shifted = true;
+    } nodes[] = {
+        {"helpMonkey", 90, 768, 0, true, "Help_Monkey.png", false},
+        {"scoreFrame", 536, 770, 0, true, "Scoore-Frame_Wall.png"},
+        {"dogPlatform", 220, 254, 0, true, "Ph1_Dog-Platform.png"},
+        {"boyPlatform", 791, 261, 0, true, "Ph1_Boy-Platform.png"},
+        {"fingerSprite", 657, 560, 3, false, nullptr},
+        {"sparkles[3]", 621, 569, 3, false, nullptr},
+        {"boyBall", 742, 462, 1, false, "Ph1_Ball-1.png"},
+        {"dogBall", 220, 479, 1, false, "Ph1_Ball-1.png"},
+        {"dogPinFallShadows[1]", 192, 110, 1, false, "Ph1_Falling-Shadow.png"},
+        {"dogPinShadows[2]", 300, 98, 1, true, "Ph1_Shadow.png"},
+        {"dogPins[0]", 101, 180, 2, true, "Ph1_Bowling-pin_Stroke_1.png"},
+        {"boyPinFallShadows[2]", 936, 170, 1, false, "Ph1_Falling-Shadow.png"},
+        {"boyPinShadows[0]", 730, 111, 1, true, "Ph1_Shadow.png"},
+        {"boyPins[1]", 833, 147, 2, true, "Ph1_Bowling-pin_Stroke_2.png"},
+        {"wrongButtonA", 450, -1500, 10, true, "Number_Button.png"},
+        {"rightButton", 580, -1500, 10, true, "Number_Button.png"},
+        {"rightNumber", 450, -1500, 10, true, "Number_4.png"},
+        {"wrongNumberB", 720, -1500, 10, true, "Number_2.png"},
+        {"dogShadow", 264, 358, 0, true, "Ph1_Dog_Dhadow.png"},
+        {"dog", 173, 347, 0, true, nullptr},
+        {"boy", 737, 331, 0, true, nullptr},
+    };
+    for (bool tall : {false, true}) {
+        headless::Options options;
+        if (tall) options.windowWidth = 1136, options.windowHeight = 640;
+        headless::Simulator sim(options);
+        sim.startup();
+        First_Time_Hint = 2;
+        sim.rand(kDog3Boy1);
+        engine::Director::getInstance()->replaceScene(Phase_1::scene());
+        sim.wait(2.5);
+        const float inset = tall ? 44 : 0;
+        for (const Node& n : nodes) {
+            Json d = sim.dump(n.name);
+            ASSERT_FALSE(d.is_null()) << n.name;
+            EXPECT_FLOAT_EQ(d["x"].get<float>(), n.x + (n.shifted ? inset : 0)) << n.name << " tall " << tall;
+            EXPECT_FLOAT_EQ(d["y"].get<float>(), n.y) << n.name;
+            EXPECT_EQ(d["z"], n.z) << n.name;
+            EXPECT_EQ(d["visible"], n.visible) << n.name;
+            if (n.image) {
+                EXPECT_EQ(d["image"], n.image) << n.name;
+            }
+        }
+        // Grown and spun into view; the board hangs behind the monkey; the home button waits.
+        EXPECT_FLOAT_EQ(sim.dump("scoreFrame")["sx"].get<float>(), 1.0f);
+        EXPECT_FLOAT_EQ(sim.dump("dogPins[2]")["sx"].get<float>(), 1.0f);
+        EXPECT_EQ(sim.dump("helpMonkey/helpBoard")["z"], -1);
+        EXPECT_EQ(sim.dump("background")["image"], tall ? "Ph1_I-Phone-Size.png" : "Ph1_I-Pad-Size.png");
+        EXPECT_EQ(sim.dump("levelMenu")["z"], 10000);
+        EXPECT_EQ(sim.dump("levelButton")["tag"], 1001);
+        EXPECT_EQ(sim.dump("levelButton")["enabled"], true);
     }
 }
 
@@ -522,6 +589,42 @@ TEST(Phase1BadInput, RandomTapsNeverCrashOrCountTwice) {
         EXPECT_LE(expected - 1, 6);
     }
     EXPECT_GE(rounds, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Phase1Scenario, TheReplayableRoundPlaysToTheNextRound) {
+    std::ifstream in(std::string(ZB_TEST_FIXTURES) + "/../scenarios/phase1_round.sim");
+    ASSERT_TRUE(in.good());
+    std::stringstream script;
+    script << in.rdbuf();
+
+    headless::Options options;
+    options.start = "Phase_1";
+    headless::Simulator sim(options);
+    sim.startup();
+    Phase_1* first = dynamic_cast<Phase_1*>(sim.findNode("Phase_1"));
+    ASSERT_NE(first, nullptr);
+    const int total = first->dogCount + first->boyCount;
+    std::string error;
+    ASSERT_TRUE(sim.runScript(script.str(), &error)) << error;
+
+    std::vector<int> counted;
+    for (const nlohmann::json& e : sim.events("log")) {
+        const std::string text = e["text"];
+        if (text.rfind("count no: ", 0) == 0) counted.push_back(std::stoi(text.substr(10)));
+    }
+    std::vector<int> expected(total);
+    for (int i = 0; i < total; ++i)
+        expected[i] = i + 1;
+    EXPECT_EQ(counted, expected);
+    std::vector<nlohmann::json> scenes = sim.events("scene");
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(scenes.back()["name"], "Phase_1");
+    EXPECT_EQ(First_Time_Hint, 2);
+    EXPECT_EQ(Play_Score, 1);
 }
 
 } // namespace
