@@ -18,7 +18,8 @@ constexpr Entry kCommands[] = {
     {"tapnode", CommandKind::TapNode}, {"back", CommandKind::Back},       {"pause", CommandKind::Pause},
     {"resume", CommandKind::Resume},   {"surface", CommandKind::Surface}, {"host", CommandKind::Host},
     {"rand", CommandKind::Rand},       {"dump", CommandKind::Dump},       {"shot", CommandKind::Shot},
-    {"quit", CommandKind::Quit},
+    {"quit", CommandKind::Quit},       {"touches", CommandKind::Touches}, {"start", CommandKind::Start},
+    {"monkey", CommandKind::Monkey},   {"check", CommandKind::Check},
 };
 
 constexpr const char* kHostMethods[] = {"ScaleMyView", "saveShareCallback", "isAdColonyAdAvailable",
@@ -137,13 +138,23 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     const std::string name = entry->name;
     const size_t args = words.size() - 1;
 
-    auto point = [&]() -> bool {
-        double x, y;
-        if (args != 2 || !parseNumber(words[1], x) || !parseNumber(words[2], y)) return false;
-        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) return false;
-        cmd.x = static_cast<float>(x);
-        cmd.y = static_cast<float>(y);
+    auto coordinate = [&](std::string_view token, float& out) -> bool {
+        double v;
+        if (!parseNumber(token, v) || std::fabs(v) > kMaxCoordinate) return false;
+        out = static_cast<float>(v);
         return true;
+    };
+    auto finger = [&](std::string_view token, int& out) -> bool {
+        uint64_t v;
+        if (!parseUnsigned(token, kMaxFinger, v) || token.starts_with("0x")) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    // tap is one finger's down and up; down, move and up may name the finger.
+    auto point = [&]() -> bool {
+        if (args != 2 && (args != 3 || cmd.kind == CommandKind::Tap)) return false;
+        if (!coordinate(words[1], cmd.x) || !coordinate(words[2], cmd.y)) return false;
+        return args == 2 || finger(words[3], cmd.finger);
     };
 
     switch (cmd.kind) {
@@ -170,8 +181,51 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     case CommandKind::Up:
         if (!point())
             return fail(name + " needs two numbers X Y (design points, at most " +
-                        std::to_string(static_cast<int>(kMaxCoordinate)) + " in size)");
+                        std::to_string(static_cast<int>(kMaxCoordinate)) + " in size)" +
+                        (cmd.kind == CommandKind::Tap
+                             ? std::string()
+                             : " and maybe a finger 0 to " + std::to_string(kMaxFinger)));
         break;
+    case CommandKind::Touches: {
+        const std::string usage = "touches needs a phase (down, move or up) and 1 to " +
+                                  std::to_string(kMaxFingers) + " fingers as ID X Y (ID 0 to " +
+                                  std::to_string(kMaxFinger) + ", each once)";
+        if (args < 4 || (args - 1) % 3 != 0 || (args - 1) / 3 > kMaxFingers) return fail(usage);
+        if (words[1] == "down")
+            cmd.phase = CommandKind::Down;
+        else if (words[1] == "move")
+            cmd.phase = CommandKind::Move;
+        else if (words[1] == "up")
+            cmd.phase = CommandKind::Up;
+        else
+            return fail(usage);
+        for (size_t i = 2; i + 2 < words.size(); i += 3) {
+            Command::FingerPoint f{};
+            if (!finger(words[i], f.id) || !coordinate(words[i + 1], f.x) || !coordinate(words[i + 2], f.y))
+                return fail(usage);
+            for (const Command::FingerPoint& other : cmd.fingers)
+                if (other.id == f.id) return fail(usage);
+            cmd.fingers.push_back(f);
+        }
+        break;
+    }
+    case CommandKind::Start:
+        if (args != 1) return fail("start needs one screen name");
+        cmd.name = std::string(words[1]);
+        break;
+    case CommandKind::Monkey: {
+        uint64_t n, seed = 0;
+        if (args < 1 || args > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) ||
+            words[1].starts_with("0x"))
+            return fail("monkey needs a number of events from 0 to " + std::to_string(kMaxMonkeyEvents) +
+                        " and maybe a 32-bit seed");
+        if (args == 2 && !parseUnsigned(words[2], std::numeric_limits<uint32_t>::max(), seed))
+            return fail("monkey: " + quoted(words[2]) + " is not a 32-bit unsigned seed");
+        cmd.count = n;
+        cmd.seed = static_cast<uint32_t>(seed);
+        cmd.hasSeed = args == 2;
+        break;
+    }
     case CommandKind::TapNode:
         if (args != 1) return fail("tapnode needs one node name");
         cmd.name = std::string(words[1]);
@@ -220,6 +274,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     case CommandKind::Resume:
     case CommandKind::Surface:
     case CommandKind::Quit:
+    case CommandKind::Check:
         if (args != 0) return fail(name + " takes no argument");
         break;
     case CommandKind::None:

@@ -28,6 +28,10 @@ enum class CommandKind {
     Dump,
     Shot,
     Quit,
+    Touches, ///< one touch phase for several fingers at once
+    Start,   ///< replace the running scene with a screen's scene, as --start does
+    Monkey,  ///< a seeded run of random events with invariant checks
+    Check,   ///< the monkey's invariant checks, once
 };
 
 /// One parsed script line.
@@ -48,6 +52,19 @@ struct Command {
     bool hasArg = false;
     /// rand: the values to hand out next.
     std::vector<uint32_t> values;
+    /// down, move, up: the finger (0 unless given).
+    int finger = 0;
+    /// touches: the phase (Down, Move or Up) and each finger's id and point.
+    CommandKind phase = CommandKind::None;
+    struct FingerPoint {
+        int id;
+        float x, y;
+    };
+    std::vector<FingerPoint> fingers;
+    /// monkey: the number of events and, when hasSeed, the seed.
+    uint64_t count = 0;
+    uint32_t seed = 0;
+    bool hasSeed = false;
 };
 
 /// The outcome of parsing one line: a command, or an error that names the line.
@@ -69,6 +86,12 @@ public:
     static constexpr float kMaxCoordinate = 100000;
     /// Most values one rand line may queue.
     static constexpr size_t kMaxRandValues = 4096;
+    /// Highest finger id a touch line may name.
+    static constexpr int kMaxFinger = 9;
+    /// Most fingers one touches line may hold.
+    static constexpr size_t kMaxFingers = 5;
+    /// Most events one monkey line may ask for.
+    static constexpr uint64_t kMaxMonkeyEvents = 100000000;
 
     /// Parses one line; `lineNumber` is used in the error text and stored in the command.
     static ParseResult parseLine(std::string_view line, int lineNumber);

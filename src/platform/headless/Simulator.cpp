@@ -21,6 +21,7 @@
 #include "game/app/ScreenRegistry.h"
 #include "host/HostBridge.h"
 #include "platform/headless/Dump.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/SetValue.h"
 #include "render/Renderer.h"
 
@@ -197,13 +198,35 @@ bool Simulator::execute(const Command& c, std::string* error) {
             tap(c.x, c.y);
             break;
         case CommandKind::Down:
-            down(c.x, c.y);
+            down(c.x, c.y, c.finger);
             break;
         case CommandKind::Move:
-            move(c.x, c.y);
+            move(c.x, c.y, c.finger);
             break;
         case CommandKind::Up:
-            up(c.x, c.y);
+            up(c.x, c.y, c.finger);
+            break;
+        case CommandKind::Touches:
+            touches(c.phase, c.fingers);
+            break;
+        case CommandKind::Start:
+            if (!start(c.name)) return fail("start: unknown screen '" + c.name + "'");
+            break;
+        case CommandKind::Monkey: {
+            Monkey monkey(*this, c.hasSeed ? c.seed : m_options.seed);
+            MonkeyReport report = monkey.run(c.count);
+            std::fprintf(stderr, "%s", report.summary().c_str());
+            if (!report.ok) {
+                if (report.gameFailed) m_failed = true;
+                return fail("monkey: " + report.failure);
+            }
+            break;
+        }
+        case CommandKind::Check:
+            if (std::string broken = checkInvariants(*this); !broken.empty()) {
+                m_failed = true;
+                return fail("check: " + broken);
+            }
             break;
         case CommandKind::TapNode:
             if (!tapNode(c.name)) return fail("tapnode: no node named '" + c.name + "' in the running scene");
@@ -265,13 +288,31 @@ void Simulator::frames(int n) {
         step();
 }
 
-void Simulator::touch(int phase, float x, float y) {
+void Simulator::touch(int phase, const std::vector<Command::FingerPoint>& fingers) {
     engine::Director* d = engine::Director::getInstance();
     engine::GLView* view = d->getOpenGLView();
     if (!view) return;
-    engine::Vec2 window = view->designToWindow(engine::Vec2(x, y));
-    d->getTouchDispatcher()->handleTouches(static_cast<engine::TouchPhase>(phase),
-                                           {engine::TouchPoint{0, window}});
+    std::vector<engine::TouchPoint> points;
+    for (const Command::FingerPoint& f : fingers)
+        points.push_back(engine::TouchPoint{f.id, view->designToWindow(engine::Vec2(f.x, f.y))});
+    d->getTouchDispatcher()->handleTouches(static_cast<engine::TouchPhase>(phase), points);
+}
+
+void Simulator::touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers) {
+    engine::TouchPhase p = phase == CommandKind::Down   ? engine::TouchPhase::Began
+                           : phase == CommandKind::Move ? engine::TouchPhase::Moved
+                                                        : engine::TouchPhase::Ended;
+    touch(static_cast<int>(p), fingers);
+    step();
+}
+
+bool Simulator::start(const std::string& name) {
+    engine::Scene* scene = game::makeScreen(name);
+    if (!scene) return false;
+    // As with --start: a zero-length frame applies the replacement without moving the clock.
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->mainLoop(0.0f);
+    return true;
 }
 
 void Simulator::tap(float x, float y) {
@@ -287,18 +328,18 @@ bool Simulator::tapNode(const std::string& name) {
     return true;
 }
 
-void Simulator::down(float x, float y) {
-    touch(static_cast<int>(engine::TouchPhase::Began), x, y);
+void Simulator::down(float x, float y, int finger) {
+    touch(static_cast<int>(engine::TouchPhase::Began), {{finger, x, y}});
     step();
 }
 
-void Simulator::move(float x, float y) {
-    touch(static_cast<int>(engine::TouchPhase::Moved), x, y);
+void Simulator::move(float x, float y, int finger) {
+    touch(static_cast<int>(engine::TouchPhase::Moved), {{finger, x, y}});
     step();
 }
 
-void Simulator::up(float x, float y) {
-    touch(static_cast<int>(engine::TouchPhase::Ended), x, y);
+void Simulator::up(float x, float y, int finger) {
+    touch(static_cast<int>(engine::TouchPhase::Ended), {{finger, x, y}});
     step();
 }
 

@@ -82,10 +82,15 @@ public:
     void tap(float x, float y);
     /// Taps the centre of the on-screen box of the node at `name`; false when there is none.
     bool tapNode(const std::string& name);
-    /// One touch phase at a design point, then one frame.
-    void down(float x, float y);
-    void move(float x, float y);
-    void up(float x, float y);
+    /// One touch phase of finger `finger` at a design point, then one frame.
+    void down(float x, float y, int finger = 0);
+    void move(float x, float y, int finger = 0);
+    void up(float x, float y, int finger = 0);
+    /// One touch phase (Down, Move or Up) for several fingers at once, then one frame.
+    void touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers);
+    /// Replaces the running scene with screen `name`'s scene at once, as --start does; false
+    /// (and nothing changes) when no such screen is registered.
+    bool start(const std::string& name);
     /// The back key, then one frame.
     void back();
     /// The host goes to the background.
@@ -111,6 +116,9 @@ public:
 
     /// Every event so far, each with "t" and "ev".
     const std::vector<nlohmann::json>& trace() const { return m_trace.events(); }
+    /// Forgets the events kept in memory (the trace file, if any, keeps them); long runs call
+    /// this so that memory stays flat.
+    void clearTrace() { m_trace.clearEvents(); }
     /// The events named `ev`, in order.
     std::vector<nlohmann::json> events(const std::string& ev) const;
     /// Game time since start-up, in seconds.
@@ -119,7 +127,7 @@ public:
 
 private:
     void step();
-    void touch(int phase, float x, float y);
+    void touch(int phase, const std::vector<Command::FingerPoint>& fingers);
 
     Options m_options;
     TraceWriter m_trace;

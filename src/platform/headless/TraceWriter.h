@@ -30,6 +30,8 @@ public:
     void record(double t, std::string_view ev, const nlohmann::json& fields);
     /// Every event so far, each with "t" and "ev" added to its fields.
     const std::vector<nlohmann::json>& events() const { return m_events; }
+    /// Forgets the events kept in memory; what was written out stays written.
+    void clearEvents() { std::vector<nlohmann::json>().swap(m_events); }
 
     /// `t` rounded to 3 decimals.
     static double roundTime(double t);

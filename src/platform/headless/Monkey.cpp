@@ -1,0 +1,629 @@
+// The monkey's event stream, its invariant checks and the replay script of a failed run.
+#include "platform/headless/Monkey.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/UserDefault.h"
+#include "engine/transitions/TransitionScene.h"
+#include "game/app/Globals.h"
+#include "game/app/ScreenRegistry.h"
+#include "platform/headless/Dump.h"
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/Simulator.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZB_MONKEY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZB_MONKEY_ASAN 1
+#endif
+#endif
+
+#ifdef ZB_MONKEY_ASAN
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+void __sanitizer_set_death_callback(void (*callback)());
+}
+#endif
+
+namespace headless {
+namespace {
+
+// The run whose replay a crash writes out (one monkey runs at a time).
+Monkey* g_running = nullptr;
+std::string g_crashPath;
+std::string g_crashHeader;
+
+void writeAllTo(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+// Runs when the process dies (a sanitizer report, a fatal signal): only plain system calls on
+// buffers that already exist.
+void writeReplayOnDeath() {
+    if (!g_running || g_crashPath.empty()) return;
+    int fd = ::open(g_crashPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    writeAllTo(fd, g_crashHeader.data(), g_crashHeader.size());
+    const std::string& s = g_running->script();
+    writeAllTo(fd, s.data(), s.size());
+    writeAllTo(fd, "check\n", 6);
+    ::close(fd);
+    static const char note[] = "\nmonkey: the process died; its replay script is ";
+    writeAllTo(2, note, sizeof note - 1);
+    writeAllTo(2, g_crashPath.data(), g_crashPath.size());
+    writeAllTo(2, "\n", 1);
+}
+
+#ifndef ZB_MONKEY_ASAN
+constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void onFatalSignal(int sig) {
+    writeReplayOnDeath();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+bool isScreenName(const std::string& name) {
+    const auto& names = gameScreenNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+size_t countNodes(const engine::Scene* scene) {
+    size_t n = scene->countSubtree();
+    if (auto* t = dynamic_cast<const engine::TransitionScene*>(scene)) {
+        if (t->getInScene()) n += t->getInScene()->countSubtree();
+        if (t->getOutScene()) n += t->getOutScene()->countSubtree();
+    }
+    return n;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+} // namespace
+
+const std::vector<std::string>& gameScreenNames() {
+    static const std::vector<std::string> names = {"SplashActivity", "Main_screen", "Level_screen",
+                                                   "Phase_1",        "Phase_2",     "Phase_3"};
+    return names;
+}
+
+size_t allocatedBytes() {
+#ifdef ZB_MONKEY_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+std::string checkInvariants(const Simulator& sim) {
+    engine::Scene* scene = sim.runningScene();
+    if (!scene) return "no scene is running";
+    std::string name = engine::sceneDisplayName(scene);
+    if (!isScreenName(name)) return "the running scene is '" + name + "', not one of the game's screens";
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    for (const char* key : {::DoneValOfPhase1, ::DoneValOfPhase2, ::DoneValOfPhase3}) {
+        int v = store.getIntegerForKey(key, 0);
+        if (v < 0 || v > 9) return std::string("the stored progress ") + key + " is " + std::to_string(v);
+    }
+    size_t nodes = countNodes(scene);
+    if (nodes >= Monkey::kNodeCap)
+        return "the running scene holds " + std::to_string(nodes) + " nodes (cap " +
+               std::to_string(Monkey::kNodeCap) + ")";
+    return "";
+}
+
+std::string MonkeyReport::summary() const {
+    std::string s = "monkey seed " + std::to_string(seed) + ": " + std::to_string(eventsRun) + " events, " +
+                    format("%.0f", gameSeconds) + " s of game time, " + std::to_string(jumps) +
+                    " screen jumps, " + std::to_string(storeReads) + " store read-backs, at most " +
+                    std::to_string(maxNodes) + " nodes";
+    if (memoryEarly || memoryLate)
+        s += ", memory " + format("%.1f", memoryEarly / 1048576.0) + " -> " +
+             format("%.1f", memoryLate / 1048576.0) + " MiB";
+    s += "\nmonkey screens reached:";
+    for (const std::string& name : screens)
+        s += " " + name;
+    s += "\n";
+    if (!ok) {
+        s += "monkey FAILED: " + failure + "\n";
+        if (!replayFile.empty()) s += "monkey replay script: " + replayFile + "\n";
+    }
+    return s;
+}
+
+struct Monkey::Target {
+    float x0, y0, x1, y1;
+    unsigned weight;
+};
+
+Monkey::Monkey(Simulator& sim, uint32_t seed)
+    : m_sim(sim), m_seed(seed), m_state(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xD1B54A32D192ED03ull)) {
+    const char* dir = std::getenv("ZB_MONKEY_REPLAY_DIR");
+    m_replayPath = std::string(dir && *dir ? dir : ".") + "/monkey-replay-" + std::to_string(seed) + ".sim";
+}
+
+Monkey::~Monkey() {
+    if (g_running == this) g_running = nullptr;
+}
+
+uint64_t Monkey::next() {
+    // splitmix64: the monkey's own stream, apart from the game's random source, so a replay
+    // that sends the same lines sees the same game.
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t Monkey::below(uint64_t n) {
+    return n ? next() % n : 0;
+}
+
+float Monkey::between(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>((next() >> 11) * (1.0 / 9007199254740992.0));
+}
+
+bool Monkey::chance(unsigned percent) {
+    return below(100) < percent;
+}
+
+std::string Monkey::point(float x, float y) const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", x, y);
+    return buf;
+}
+
+std::vector<Monkey::Target> Monkey::targets() const {
+    std::vector<Target> out;
+    engine::Scene* scene = m_sim.runningScene();
+    if (!scene) return out;
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float screenArea = std::max(1.0f, win.width * win.height);
+    // Depth first through what is drawn; an invisible node hides its subtree.
+    std::vector<engine::Node*> stack(1, scene);
+    while (!stack.empty()) {
+        engine::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        for (engine::Node* child : dumpChildren(node))
+            stack.push_back(child);
+        if (dynamic_cast<engine::Layer*>(node) || dynamic_cast<engine::Scene*>(node)) continue;
+        engine::Rect box = node->getWorldBoundingBox();
+        float x0 = std::max(0.0f, box.origin.x), y0 = std::max(0.0f, box.origin.y);
+        float x1 = std::min(win.width, box.origin.x + box.size.width);
+        float y1 = std::min(win.height, box.origin.y + box.size.height);
+        if (!(x1 - x0 >= 2) || !(y1 - y0 >= 2)) continue;
+        const std::string name = lower(node->getName());
+        unsigned weight = 0;
+        if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+            if (!item->isEnabled()) continue;
+            weight = 8;
+        } else if (dynamic_cast<engine::Sprite*>(node)) {
+            weight = name.empty() ? 1 : 4;
+        } else if (!name.empty()) {
+            weight = 2;
+        }
+        if (weight == 0) continue;
+        // The ways forward: play, phase and next-phase buttons, and the right answer.
+        if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||
+            name.find("next") != std::string::npos)
+            weight += 40;
+        else if (name.find("right") != std::string::npos)
+            weight += 20;
+        else if (name.find("button") != std::string::npos)
+            weight += 8;
+        // Backgrounds are hit by random taps anyway.
+        if ((x1 - x0) * (y1 - y0) > screenArea / 2) weight = 1;
+        out.push_back({x0, y0, x1, y1, weight});
+    }
+    return out;
+}
+
+void Monkey::planTap() {
+    std::vector<Target> all = targets();
+    uint64_t total = 0;
+    for (const Target& t : all)
+        total += t.weight;
+    float x, y;
+    if (total == 0) {
+        engine::Size win = engine::Director::getInstance()->getWinSize();
+        x = between(0, win.width);
+        y = between(0, win.height);
+    } else {
+        uint64_t pick = below(total);
+        const Target* t = &all.back();
+        for (const Target& c : all) {
+            if (pick < c.weight) {
+                t = &c;
+                break;
+            }
+            pick -= c.weight;
+        }
+        if (chance(60)) {
+            x = (t->x0 + t->x1) / 2;
+            y = (t->y0 + t->y1) / 2;
+        } else {
+            x = between(t->x0, t->x1);
+            y = between(t->y0, t->y1);
+        }
+    }
+    if (chance(15)) {
+        // A press held for a moment.
+        m_pending.push_back("down " + point(x, y));
+        m_pending.push_back("frames " + std::to_string(1 + below(40)));
+        m_pending.push_back("up " + point(x, y));
+    } else {
+        m_pending.push_back("tap " + point(x, y));
+        if (chance(10)) m_pending.push_back("tap " + point(x, y));
+    }
+}
+
+void Monkey::planDrag() {
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    float x = between(-20, win.width + 20), y = between(-20, win.height + 20);
+    m_pending.push_back("down " + point(x, y));
+    for (uint64_t i = 0, n = 1 + below(6); i < n; ++i) {
+        x = std::clamp(x + between(-150, 150), -50.0f, win.width + 50);
+        y = std::clamp(y + between(-150, 150), -50.0f, win.height + 50);
+        m_pending.push_back("move " + point(x, y));
+    }
+    m_pending.push_back("up " + point(x, y));
+}
+
+void Monkey::planFingers() {
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    std::vector<Target> all = targets();
+    const int n = 2 + static_cast<int>(below(2));
+    std::vector<std::pair<float, float>> at;
+    for (int i = 0; i < n; ++i) {
+        if (!all.empty() && chance(50)) {
+            const Target& t = all[below(all.size())];
+            at.emplace_back(between(t.x0, t.x1), between(t.y0, t.y1));
+        } else {
+            at.emplace_back(between(0, win.width), between(0, win.height));
+        }
+    }
+    auto line = [&](const char* phase) {
+        std::string s = std::string("touches ") + phase;
+        for (int i = 0; i < n; ++i)
+            s += " " + std::to_string(i + 1) + " " + point(at[i].first, at[i].second);
+        return s;
+    };
+    if (chance(50)) {
+        // Every finger in each report, as a hand lands flat.
+        m_pending.push_back(line("down"));
+        for (uint64_t k = 0, moves = below(4); k < moves; ++k) {
+            for (auto& p : at)
+                p = {p.first + between(-40, 40), p.second + between(-40, 40)};
+            m_pending.push_back(line("move"));
+        }
+        m_pending.push_back(line("up"));
+    } else {
+        // Fingers one after the other, lifted in any order.
+        for (int i = 0; i < n; ++i)
+            m_pending.push_back("down " + point(at[i].first, at[i].second) + " " + std::to_string(i + 1));
+        for (int i = 0; i < n; ++i)
+            if (chance(50))
+                m_pending.push_back("move " +
+                                    point(at[i].first + between(-30, 30), at[i].second + between(-30, 30)) +
+                                    " " + std::to_string(i + 1));
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i)
+            order.push_back(i);
+        for (int i = n - 1; i > 0; --i)
+            std::swap(order[static_cast<size_t>(i)], order[below(static_cast<uint64_t>(i) + 1)]);
+        for (int i : order)
+            m_pending.push_back("up " + point(at[i].first, at[i].second) + " " + std::to_string(i + 1));
+    }
+}
+
+std::string Monkey::randomBannerText() {
+    switch (below(10)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return std::to_string(below(151));
+    case 4:
+        return "-" + std::to_string(1 + below(500));
+    case 5: {
+        static const char* const huge[] = {"2147483647", "2147483648",           "-2147483648", "-2147483649",
+                                           "1e308",      "99999999999999999999", "-0",          "0x7fffffff"};
+        return huge[below(std::size(huge))];
+    }
+    case 6:
+        return format("%.3f", between(-200, 200));
+    case 7:
+        return std::to_string(below(200)) + (chance(50) ? "px" : " and more");
+    default: {
+        // Printable bytes and some UTF-8; no '#' (it starts a comment in a script line).
+        static const char* const pieces[] = {"a",
+                                             "Z",
+                                             "-",
+                                             "+",
+                                             ".",
+                                             "e",
+                                             "9",
+                                             " ",
+                                             "%s",
+                                             "%n",
+                                             "\\",
+                                             "\"",
+                                             "{",
+                                             "}",
+                                             "é",
+                                             "数",
+                                             "\xf0\x9f\x90\x92"};
+        std::string s = "x";
+        for (uint64_t i = 0, n = below(30); i < n; ++i)
+            s += pieces[below(std::size(pieces))];
+        return s;
+    }
+    }
+}
+
+void Monkey::planHost() {
+    uint64_t r = below(100);
+    if (r < 70)
+        m_pending.push_back("host ScaleMyView " + randomBannerText());
+    else if (r < 84)
+        m_pending.push_back("host isAdColonyAdAvailable");
+    else if (r < 96)
+        m_pending.push_back("host AdColonyVideoShown");
+    else
+        m_pending.push_back("host saveShareCallback");
+}
+
+void Monkey::planJump() {
+    std::vector<std::string> known = game::screenNames(), unseen;
+    for (const std::string& name : known)
+        if (!m_report.screens.count(name)) unseen.push_back(name);
+    const std::vector<std::string>& from = !unseen.empty() && chance(70) ? unseen : known;
+    if (from.empty()) return;
+    m_pending.push_back("start " + from[below(from.size())]);
+    ++m_report.jumps;
+}
+
+void Monkey::plan() {
+    // A screen that the events have not led to for a long time is opened directly.
+    if (m_sinceNewScreen > 2500) {
+        m_sinceNewScreen = 0;
+        for (const std::string& name : game::screenNames())
+            if (!m_report.screens.count(name)) {
+                m_pending.push_back("start " + name);
+                ++m_report.jumps;
+                return;
+            }
+    }
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    uint64_t r = below(1000);
+    if (r < 380) {
+        planTap();
+    } else if (r < 460) {
+        m_pending.push_back("tap " + point(between(-10, win.width + 10), between(-10, win.height + 10)));
+    } else if (r < 520) {
+        planDrag();
+    } else if (r < 580) {
+        planFingers();
+    } else if (r < 720) {
+        uint64_t w = below(10);
+        if (w < 6)
+            m_pending.push_back("frames " + std::to_string(1 + below(10)));
+        else if (w < 9)
+            m_pending.push_back("wait " + format("%.2f", between(0.1f, 2.0f)));
+        else
+            m_pending.push_back("wait " + format("%.2f", between(2.0f, 12.0f)));
+    } else if (r < 770) {
+        m_pending.push_back("back");
+    } else if (r < 800) {
+        m_pending.push_back("pause");
+        if (chance(50)) m_pending.push_back("surface");
+        m_pending.push_back("resume");
+    } else if (r < 815) {
+        m_pending.push_back("surface");
+    } else if (r < 875) {
+        planHost();
+    } else if (r < 880) {
+        planJump();
+    } else {
+        m_pending.push_back("frames " + std::to_string(1 + below(3)));
+    }
+}
+
+std::string Monkey::checkStore() {
+    bool flushed = false, setAfterFlush = false;
+    for (const nlohmann::json& e : m_sim.trace()) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "store.flush") {
+            flushed = true;
+            setAfterFlush = false;
+        } else if (ev == "store.set") {
+            setAfterFlush = true;
+        } else if (ev == "scene") {
+            if (m_report.screens.insert(e.value("name", "")).second) m_sinceNewScreen = 0;
+        }
+    }
+    // The events are read once: memory stays flat however long the run.
+    m_sim.clearTrace();
+    if (!flushed) return "";
+
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const std::string path = store.filePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return "the store file '" + path + "' is missing after a flush";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, engine::UserDefault::Value> values;
+    if (!engine::UserDefault::parse(text, path, values))
+        return "the store file does not read back after a flush";
+    ++m_report.storeReads;
+    for (const char* key : {::DoneValOfPhase1, ::DoneValOfPhase2, ::DoneValOfPhase3}) {
+        auto it = values.find(key);
+        const int* v = it == values.end() ? nullptr : std::get_if<int>(&it->second);
+        if (v && (*v < 0 || *v > 9))
+            return std::string("the store file holds ") + key + " = " + std::to_string(*v);
+    }
+    if (setAfterFlush) return "";
+    // Nothing was written since the flush: the file holds exactly what the store holds.
+    for (const auto& [key, value] : values) {
+        bool same = std::holds_alternative<bool>(value)
+                        ? store.getBoolForKey(key.c_str(), !std::get<bool>(value)) == std::get<bool>(value)
+                        : store.getIntegerForKey(key.c_str(), ~std::get<int>(value)) == std::get<int>(value);
+        if (!same) return "the store file's '" + key + "' differs from the store after a flush";
+    }
+    return "";
+}
+
+std::string Monkey::replayScript(const std::string& why) const {
+    const Options& o = m_sim.options();
+    std::string s = "# Monkey seed " + std::to_string(m_seed) + ": " + why + "\n";
+    s += "# Replay: zumbalo-sim --seed " + std::to_string(o.seed);
+    if (o.windowWidth != 1024 || o.windowHeight != 768)
+        s += " --window " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight);
+    if (o.lang != "en") s += " --lang " + o.lang;
+    for (const auto& [k, v] : o.sets)
+        s += " --set " + k + "=" + v;
+    if (!o.start.empty()) s += " --start " + o.start;
+    s += " --trace /dev/null THIS_FILE\n";
+    s += "# (the lines the monkey sent; commands that ran before it in the same script are not here)\n";
+    return s + m_script + "check\n";
+}
+
+void Monkey::writeReplay(const std::string& why) {
+    std::ofstream out(m_replayPath, std::ios::binary | std::ios::trunc);
+    out << replayScript(why);
+    if (out) m_report.replayFile = m_replayPath;
+}
+
+MonkeyReport Monkey::run(uint64_t events) {
+    m_report.seed = m_seed;
+    const double startTime = m_sim.time();
+    if (engine::Scene* s = m_sim.runningScene()) m_report.screens.insert(engine::sceneDisplayName(s));
+    m_sim.clearTrace();
+
+    g_running = this;
+    g_crashPath = m_replayPath;
+    {
+        const Options& o = m_sim.options();
+        g_crashHeader = "# Monkey seed " + std::to_string(m_seed) + ": the process died at the last line\n" +
+                        "# Replay: zumbalo-sim --seed " + std::to_string(o.seed) +
+                        (o.start.empty() ? "" : " --start " + o.start) + " --trace /dev/null THIS_FILE\n";
+    }
+#ifdef ZB_MONKEY_ASAN
+    __sanitizer_set_death_callback(writeReplayOnDeath);
+#else
+    std::array<void (*)(int), kFatalSignals.size()> previous{};
+    for (size_t i = 0; i < kFatalSignals.size(); ++i)
+        previous[i] = std::signal(kFatalSignals[i], onFatalSignal);
+#endif
+
+    // Per tenth of the run: summed memory samples, their count, the most nodes seen.
+    std::array<double, 10> memory{};
+    std::array<uint64_t, 10> samples{};
+    std::array<size_t, 10> nodes{};
+    auto fail = [&](const std::string& why) {
+        m_report.ok = false;
+        m_report.failure = why;
+        writeReplay(why);
+    };
+
+    for (uint64_t i = 0; i < events; ++i) {
+        while (m_pending.empty())
+            plan();
+        std::string line = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_script += line;
+        m_script += '\n';
+        const std::string where = "event " + std::to_string(i + 1) + " (" + line + ")";
+        ParseResult parsed =
+            ScriptParser::parseLine(line, static_cast<int>(std::min<uint64_t>(i + 1, 2000000000)));
+        if (!parsed.ok) {
+            fail(where + ": the monkey made a bad line: " + parsed.error);
+            break;
+        }
+        std::string error;
+        if (!m_sim.execute(parsed.command, &error)) {
+            m_report.gameFailed = m_sim.gameFailed();
+            fail(where + ": " + error);
+            break;
+        }
+        m_report.eventsRun = i + 1;
+        ++m_sinceNewScreen;
+        std::string broken = checkInvariants(m_sim);
+        if (broken.empty()) broken = checkStore();
+        if (!broken.empty()) {
+            fail(where + ": " + broken);
+            break;
+        }
+        engine::Scene* scene = m_sim.runningScene();
+        if (m_report.screens.insert(engine::sceneDisplayName(scene)).second) m_sinceNewScreen = 0;
+        const size_t tenth = static_cast<size_t>(i * 10 / std::max<uint64_t>(events, 1));
+        const size_t n = countNodes(scene);
+        nodes[tenth] = std::max(nodes[tenth], n);
+        m_report.maxNodes = std::max(m_report.maxNodes, n);
+        if (i % 16 == 0) {
+            // The replay buffer grows with the run by design; it is not the game's memory.
+            memory[tenth] +=
+                static_cast<double>(allocatedBytes() - std::min(allocatedBytes(), m_script.capacity()));
+            ++samples[tenth];
+        }
+    }
+
+    m_report.gameSeconds = m_sim.time() - startTime;
+    if (m_report.ok && events >= kGrowthCheckEvents && samples[1] && samples[9]) {
+        m_report.memoryEarly = static_cast<size_t>(memory[1] / static_cast<double>(samples[1]));
+        m_report.memoryLate = static_cast<size_t>(memory[9] / static_cast<double>(samples[9]));
+        const size_t slack = std::max<size_t>(16u << 20, m_report.memoryEarly / 4);
+        size_t earlierNodes = 0;
+        for (size_t t = 0; t < 9; ++t)
+            earlierNodes = std::max(earlierNodes, nodes[t]);
+        if (m_report.memoryLate > m_report.memoryEarly + slack)
+            fail("memory grew from " + std::to_string(m_report.memoryEarly) + " to " +
+                 std::to_string(m_report.memoryLate) + " bytes between the second and the last tenth");
+        else if (nodes[9] > earlierNodes * 2 + 100)
+            fail("the node count grew from at most " + std::to_string(earlierNodes) + " to " +
+                 std::to_string(nodes[9]) + " in the last tenth");
+    }
+
+#ifdef ZB_MONKEY_ASAN
+    __sanitizer_set_death_callback(nullptr);
+#else
+    for (size_t i = 0; i < kFatalSignals.size(); ++i)
+        std::signal(kFatalSignals[i], previous[i]);
+#endif
+    g_running = nullptr;
+    return m_report;
+}
+
+} // namespace headless

@@ -1,0 +1,105 @@
+// The monkey: a seeded stream of random events (taps aimed at what is on screen, random taps,
+// several fingers, the back key, pause and resume, a new GL surface, host callbacks with odd
+// values, waits, jumps between screens) sent through the simulator, with the game's invariants
+// checked after every one. Every event is a script line, so a failing run can be replayed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+class Simulator;
+
+/// The screens the game may show (a transition counts as the screen it leads to).
+const std::vector<std::string>& gameScreenNames();
+
+/// What must hold after any event: the running scene is one of the game's screens, the stored
+/// progress values are 0..9, the running scene holds fewer than Monkey::kNodeCap nodes.
+/// "" when everything holds, else what is broken.
+std::string checkInvariants(const Simulator& sim);
+
+/// Bytes the process has allocated and not freed (the sanitizer's count under ASan).
+size_t allocatedBytes();
+
+/// The outcome of one monkey run.
+struct MonkeyReport {
+    bool ok = true;
+    /// The game itself failed (an exception reached the simulator).
+    bool gameFailed = false;
+    /// What broke, with the event's number and script line.
+    std::string failure;
+    uint32_t seed = 0;
+    uint64_t eventsRun = 0;
+    /// Game time the run covered, in seconds.
+    double gameSeconds = 0;
+    /// Every screen that was running at some point.
+    std::set<std::string> screens;
+    /// Screen jumps the monkey made itself (start lines).
+    uint64_t jumps = 0;
+    /// Store files read back after a flush.
+    uint64_t storeReads = 0;
+    size_t maxNodes = 0;
+    /// Mean allocated bytes over the second and the last tenth of the run (0 for short runs).
+    size_t memoryEarly = 0, memoryLate = 0;
+    /// Where the replay script of a failed run was written ("" when none).
+    std::string replayFile;
+    /// A few lines for people: events, screens, nodes, memory, and the failure.
+    std::string summary() const;
+};
+
+/// Sends random events to a started simulator and checks the invariants after each.
+class Monkey {
+public:
+    /// Most nodes the running scene may hold.
+    static constexpr size_t kNodeCap = 4000;
+    /// Runs at least this long are checked for growth of memory and node count.
+    static constexpr uint64_t kGrowthCheckEvents = 5000;
+
+    /// `sim` must be started; `seed` fixes the event stream (with the game's own seed).
+    Monkey(Simulator& sim, uint32_t seed);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
+
+    /// Sends `events` script lines, checking after each; stops at the first failure, whose
+    /// replay script is then written (see replayFile in the report).
+    MonkeyReport run(uint64_t events);
+    /// The script lines sent so far, one a line.
+    const std::string& script() const { return m_script; }
+    /// The replay script: a header saying how to run it, every line sent, then check.
+    std::string replayScript(const std::string& why) const;
+
+private:
+    struct Target;
+    uint64_t next();
+    uint64_t below(uint64_t n);
+    float between(float lo, float hi);
+    bool chance(unsigned percent);
+    void plan();
+    void planTap();
+    void planDrag();
+    void planFingers();
+    void planHost();
+    void planJump();
+    std::vector<Target> targets() const;
+    std::string randomBannerText();
+    std::string point(float x, float y) const;
+    std::string checkStore();
+    void writeReplay(const std::string& why);
+
+    Simulator& m_sim;
+    uint32_t m_seed;
+    uint64_t m_state;
+    std::deque<std::string> m_pending;
+    std::string m_script;
+    std::string m_replayPath;
+    MonkeyReport m_report;
+    uint64_t m_sinceNewScreen = 0;
+};
+
+} // namespace headless
