@@ -84,9 +84,12 @@ void onFatalSignal(int sig) {
 }
 #endif
 
+// One of the game's screens, or a screen a driver registered by that name (a test screen).
 bool isScreenName(const std::string& name) {
     const auto& names = gameScreenNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    const std::vector<std::string> registered = game::screenNames();
+    return std::find(registered.begin(), registered.end(), name) != registered.end();
 }
 
 size_t countNodes(const engine::Scene* scene) {

@@ -1,0 +1,192 @@
+// The monkey: the same seed sends the same events and a replay of its script leads to the same
+// game; its taps find small targets and use several fingers; a broken rule is caught at the
+// event that broke it and the written replay script breaks the same way.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/Globals.h"
+#include "platform/headless/Monkey.h"
+#include "platform/headless/Simulator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen with one small button in a corner; what a press does is up to the test. Its layer
+// notes the size of every touch set that begins on it.
+std::function<void(engine::Layer*)> g_onPress;
+std::set<size_t> g_fingerSets;
+
+class MonkeyTestLayer : public engine::Layer {
+public:
+    static MonkeyTestLayer* create() {
+        auto* l = new MonkeyTestLayer();
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    bool init() override {
+        Layer::init();
+        setName("MonkeyTestScreen");
+        setTouchEnabled(true);
+        auto* button =
+            engine::MenuItemImage::create("Number_Button.png", "Number_Button.png", [this](engine::Ref*) {
+                engine::log("pressed");
+                if (g_onPress) g_onPress(this);
+            });
+        button->setName("nextButton");
+        button->setScale(40 / std::max(1.0f, button->getContentSize().width));
+        button->setPosition(980, 40);
+        auto* menu = engine::Menu::create(button);
+        menu->setPosition(0, 0);
+        addChild(menu);
+        return true;
+    }
+    void onTouchesBegan(const std::vector<engine::Touch*>& t) override { g_fingerSets.insert(t.size()); }
+};
+
+engine::Scene* makeMonkeyScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(MonkeyTestLayer::create());
+    return scene;
+}
+
+class MonkeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::registerScreen("MonkeyTestScreen", makeMonkeyScene);
+        m_dir = fs::temp_directory_path() / ("zb_monkeytest_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        ::setenv("ZB_MONKEY_REPLAY_DIR", m_dir.c_str(), 1);
+        g_onPress = nullptr;
+    }
+    void TearDown() override {
+        g_onPress = nullptr;
+        ::unsetenv("ZB_MONKEY_REPLAY_DIR");
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    static headless::Options options(const std::string& start = "") {
+        headless::Options o;
+        o.seed = 11;
+        o.assets = ZB_BUILT_ASSETS;
+        o.start = start;
+        return o;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(MonkeyTest, SameSeedSameEventsAndItsScriptReplaysTheSameGame) {
+    std::string script[2];
+    nlohmann::json tree[2];
+    double time[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        headless::Simulator sim(options());
+        ASSERT_TRUE(sim.startup(nullptr));
+        headless::Monkey monkey(sim, 5);
+        headless::MonkeyReport report = monkey.run(3000);
+        ASSERT_TRUE(report.ok) << report.summary();
+        EXPECT_EQ(report.eventsRun, 3000u);
+        script[run] = monkey.script();
+        tree[run] = sim.dump();
+        time[run] = sim.time();
+    }
+    EXPECT_EQ(script[0], script[1]);
+    EXPECT_EQ(std::count(script[0].begin(), script[0].end(), '\n'), 3000);
+
+    // The script alone, in a fresh run with the same options, leads to the same scene.
+    headless::Simulator replay(options());
+    ASSERT_TRUE(replay.startup(nullptr));
+    std::string error;
+    ASSERT_TRUE(replay.runScript(script[0], &error)) << error;
+    EXPECT_EQ(replay.dump(), tree[0]);
+    EXPECT_EQ(replay.time(), time[0]);
+
+    headless::Simulator other(options());
+    ASSERT_TRUE(other.startup(nullptr));
+    headless::Monkey otherMonkey(other, 6);
+    otherMonkey.run(3000);
+    EXPECT_NE(otherMonkey.script(), script[0]);
+}
+
+TEST_F(MonkeyTest, TapsFindSmallButtonsAndUseSeveralFingers) {
+    headless::Simulator sim(options("MonkeyTestScreen"));
+    ASSERT_TRUE(sim.startup(nullptr));
+    int presses = 0;
+    g_onPress = [&](engine::Layer*) { ++presses; };
+    g_fingerSets.clear();
+    headless::Monkey monkey(sim, 3);
+    for (int chunk = 0; chunk < 40; ++chunk) {
+        // A jump to another screen ends the test screen: bring it back for the next stretch.
+        if (!sim.findNode("MonkeyTestScreen")) {
+            ASSERT_TRUE(sim.start("MonkeyTestScreen"));
+        }
+        headless::MonkeyReport report = monkey.run(100);
+        ASSERT_TRUE(report.ok) << report.summary();
+    }
+    // A 40-point button in a 1024 x 768 window: random taps alone would hit it about once in
+    // 500 events.
+    EXPECT_GT(presses, 80);
+    EXPECT_TRUE(g_fingerSets.count(2) && g_fingerSets.count(3));
+}
+
+TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Layer*)> press;
+        const char* failure;
+    } cases[] = {
+        {"progress out of range",
+         [](engine::Layer*) {
+             engine::UserDefault::getInstance().setIntegerForKey(DoneValOfPhase2, 10);
+             engine::UserDefault::getInstance().flush();
+         },
+         "DoneValOfPhase2 is 10"},
+        {"nodes pile up",
+         [](engine::Layer* layer) {
+             for (int i = 0; i < 500; ++i)
+                 layer->addChild(engine::Sprite::create("Number_Button.png"));
+         },
+         "nodes (cap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_onPress = c.press;
+        std::string replay;
+        {
+            headless::Simulator sim(options("MonkeyTestScreen"));
+            ASSERT_TRUE(sim.startup(nullptr));
+            headless::Monkey monkey(sim, 9);
+            headless::MonkeyReport report = monkey.run(20000);
+            ASSERT_FALSE(report.ok);
+            EXPECT_NE(report.failure.find(c.failure), std::string::npos) << report.failure;
+            EXPECT_LT(report.eventsRun, 20000u);
+            ASSERT_FALSE(report.replayFile.empty());
+            std::ifstream in(report.replayFile);
+            replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            EXPECT_EQ(replay.rfind("# Monkey seed 9: ", 0), 0u) << replay.substr(0, 200);
+        }
+        // The written script, run from the same start, fails at its final check.
+        headless::Simulator sim(options("MonkeyTestScreen"));
+        ASSERT_TRUE(sim.startup(nullptr));
+        std::string error;
+        EXPECT_FALSE(sim.runScript(replay, &error));
+        EXPECT_NE(error.find("check: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.failure), std::string::npos) << error;
+    }
+}
+
+} // namespace
