@@ -448,3 +448,62 @@ TEST(Phase3Scenario, TheRoundScriptSpeaksTheSumAndStartsTheNextRound) {
 }
 
 } // namespace
+
+namespace {
+
+// The back key and the level button do nothing for the first 2 s; after that either leaves for
+// the level screen at once, even in the middle of a round, and nothing of the round goes on.
+TEST(Phase3Input, TheBackKeyAndTheLevelButtonLeaveAfterTwoSeconds) {
+    for (bool useBackKey : {true, false}) {
+        SCOPED_TRACE(useBackKey ? "back key" : "level button");
+        Phase3Run run;
+        auto leave = [&] { useBackKey ? run.sim.back() : (void)run.sim.tapNode("levelButton"); };
+        run.waitUntil(1.5);
+        leave();
+        EXPECT_TRUE(run.sim.events("transition").back()["to"] == "Phase_3");
+        run.waitUntil(9.7); // mid-round: the bubble is up
+        size_t before = run.sim.events("sfx.play").size();
+        leave();
+        auto transitions = run.sim.events("transition");
+        EXPECT_EQ(transitions.back()["to"], "Level_screen");
+        EXPECT_EQ(run.count("Other button.mp3"), useBackKey ? 0u : 1u);
+        run.sim.wait(20);
+        EXPECT_EQ(run.sim.events("scene").back()["name"], "Level_screen");
+        for (size_t i = before; i < run.sim.events("sfx.play").size(); ++i) {
+            std::string f = run.sim.events("sfx.play")[i]["file"];
+            EXPECT_TRUE(f.rfind("ph3_", 0) != 0 && f != "window pop up open.mp3") << f;
+        }
+    }
+}
+
+// The monkey repeats an instruction and holds touch for its length; tapped again while a voice
+// plays it does nothing.
+TEST(Phase3Input, TheMonkeyHoldsTouchForItsVoice) {
+    Phase3Run run;
+    Phase_3* p = run.phase();
+    run.waitForTouch();
+    run.sim.rand({0});
+    double t = run.sim.time();
+    run.sim.tapNode("helpMonkey");
+    EXPECT_EQ(run.count("ph3_MIKE NEEDS ALL THE TOYS CLICK ON THE TOY WHICH MIKE NEEDS .mp3"), 1u);
+    EXPECT_FALSE(p->isTouchEnabled());
+    EXPECT_NE(p->voiceId, 0u);
+    p->setTouchEnabled(true); // even with touch on, a playing voice keeps the monkey quiet
+    run.sim.tapNode("helpMonkey");
+    EXPECT_EQ(run.count("ph3_MIKE NEEDS ALL THE TOYS CLICK ON THE TOY WHICH MIKE NEEDS .mp3") +
+                  run.count("ph3_CLICK ON ALL THE MATCHING TOYS TO TAKE THEM AWAY  FROM THE RUG .mp3") +
+                  run.count("ph3_COUNT THE NUMBERS OF TOY YOU PUTTING THEM AWAY .mp3"),
+              1u);
+    p->setTouchEnabled(false);
+    run.waitUntil(t + 4.1);
+    EXPECT_FALSE(p->isTouchEnabled());
+    run.waitUntil(t + 4.3);
+    EXPECT_TRUE(p->isTouchEnabled());
+    EXPECT_EQ(p->voiceId, 0u);
+    // With no voice held, play_sound leaves touch as it is.
+    p->setTouchEnabled(false);
+    p->play_sound();
+    EXPECT_FALSE(p->isTouchEnabled());
+}
+
+} // namespace
