@@ -24,6 +24,7 @@ TEST(MenuScenarios, ScriptsRunToTheirEnd) {
         const char* lastScene;
     } cases[] = {
         {"level_screen.sim", "Level_screen", "Phase_2"},
+        {"title_screen.sim", "", "Phase_1"},
     };
     for (const Case& c : cases) {
         std::string text = readScenario(c.script);
