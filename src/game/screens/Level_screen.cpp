@@ -4,7 +4,6 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "game/app/Globals.h"
@@ -12,10 +11,12 @@
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
 #include "game/app/RoundFadeTransition.h"
-#include "game/app/ScreenRegistry.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/bridge/demoClass.h"
 #include "game/effects/ParticleSetup.h"
+#include "game/phases/phase1/Phase_1.h"
+#include "game/phases/phase2/Phase_2.h"
+#include "game/phases/phase3/Phase_3.h"
 #include "game/screens/Main_screen.h"
 
 namespace {
@@ -171,11 +172,18 @@ void Level_screen::show_morebutton() {
 
 void Level_screen::Replace_Screen() {
     demoClass::ORBPromotion_HideMoreButton();
-    static const char* const phases[] = {"Phase_1", "Phase_2", "Phase_3"};
-    if (cur_level < 1 || cur_level > 3) return;
-    engine::Scene* next = game::makeScreen(phases[cur_level - 1]);
-    if (!next) {
-        engine::log("Level_screen: no screen '%s'", phases[cur_level - 1]);
+    engine::Scene* next = nullptr;
+    switch (cur_level) {
+    case 1:
+        next = Phase_1::scene();
+        break;
+    case 2:
+        next = Phase_2::scene();
+        break;
+    case 3:
+        next = Phase_3::scene();
+        break;
+    default:
         return;
     }
     engine::Director::getInstance()->replaceScene(next);

@@ -6,7 +6,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScreenLayer.h"
-#include "game/effects/ParticleSystemCompat.h"
+#include "particles/ParticleSystem.h"
 #include "skeleton/SkeletonAnimation.h"
 
 class Main_screen : public game::ScreenLayer {

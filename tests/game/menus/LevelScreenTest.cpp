@@ -23,7 +23,6 @@ Options levelScreen(Options o = {}) {
 }
 
 TEST(LevelScreen, APhaseButtonStartsItsPhaseOneSecondLaterAndTakesNoSecondTap) {
-    menustest::ensurePhases();
     for (int n = 1; n <= 3; ++n) {
         Simulator sim(levelScreen());
         sim.startup();
@@ -34,12 +33,20 @@ TEST(LevelScreen, APhaseButtonStartsItsPhaseOneSecondLaterAndTakesNoSecondTap) {
         ASSERT_TRUE(sim.tapNode(button));
         EXPECT_EQ(cur_level, n);
         EXPECT_EQ(First_Time_Hint, 0);
+        engine::Vec2 home = sim.findNode(button)->getPosition();
         // A second tap on any button and the back key change nothing within that second.
         sim.tapNode(n == 1 ? "level2Button" : "level1Button");
         sim.back();
         EXPECT_EQ(cur_level, n);
 
         sim.wait(1.1);
+        // One small burst, 50 below the button's centre, 0.1 s after the tap.
+        auto bursts = menustest::eventsSince(sim, from, "particles");
+        ASSERT_GE(bursts.size(), 1u) << button;
+        EXPECT_EQ(bursts[0]["file"], "ToolCompleteParticle.plist");
+        EXPECT_NEAR(bursts[0]["x"].get<double>(), home.x, 1e-3);
+        EXPECT_NEAR(bursts[0]["y"].get<double>(), home.y - 50, 1e-3);
+        EXPECT_NEAR(bursts[0]["t"].get<double>() - tapped, 0.1, 2 * kFrame);
         auto transitions = menustest::eventsSince(sim, from, "transition");
         ASSERT_EQ(transitions.size(), 1u) << button;
         EXPECT_EQ(transitions[0]["kind"], "none");

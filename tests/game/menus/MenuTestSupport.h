@@ -1,4 +1,4 @@
-// Helpers for the menu screens' scenario tests: trace queries and stand-in phases.
+// Helpers for the menu screens' scenario tests: trace queries.
 #pragma once
 
 #include <algorithm>
@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Layer.h"
-#include "game/app/ScreenRegistry.h"
 #include "platform/headless/Simulator.h"
 
 namespace menustest {
@@ -42,23 +40,6 @@ inline std::vector<std::string> logsSince(const headless::Simulator& sim, size_t
     for (const json& e : eventsSince(sim, from, "log"))
         out.push_back(e["text"]);
     return out;
-}
-
-/// Makes sure "Phase_1".."Phase_3" can be opened: a phase not built into the game yet is stood
-/// in for by an empty layer of its name, so the way into it can be tested.
-inline void ensurePhases() {
-    std::vector<std::string> names = game::screenNames();
-    for (const char* phase : {"Phase_1", "Phase_2", "Phase_3"}) {
-        if (std::find(names.begin(), names.end(), phase) != names.end()) continue;
-        std::string name = phase;
-        game::registerScreen(name, [name] {
-            engine::Scene* scene = engine::Scene::create();
-            engine::Layer* layer = engine::Layer::create();
-            layer->setName(name);
-            scene->addChild(layer);
-            return scene;
-        });
-    }
 }
 
 } // namespace menustest

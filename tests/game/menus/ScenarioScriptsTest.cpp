@@ -17,7 +17,6 @@ std::string readScenario(const std::string& name) {
 }
 
 TEST(MenuScenarios, ScriptsRunToTheirEnd) {
-    menustest::ensurePhases();
     struct Case {
         const char* script;
         const char* start;

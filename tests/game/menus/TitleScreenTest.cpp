@@ -3,6 +3,7 @@
 // the title tap's lock, the characters' cycles and the back key.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/Globals.h"
@@ -31,7 +32,6 @@ size_t plays(const Simulator& sim, size_t from, const std::string& file) {
 }
 
 TEST(TitleScreen, AWholeStartReachesEveryPhase) {
-    menustest::ensurePhases();
     for (int n = 1; n <= 3; ++n) {
         Simulator sim(Options{});
         sim.startup();
