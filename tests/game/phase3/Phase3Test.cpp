@@ -331,15 +331,27 @@ TEST(Phase3Answers, TheBoardShowsDistinctNumbersWithTheTotalAndTheHintOnce) {
     EXPECT_EQ(values[0], 1);
 }
 
-TEST(Phase3Rounds, TheBubbleClosesWithItsSoundOncePerRound) {
+// Every group closes the bubble again, but its sound plays once a round; the hint hand points
+// at the first board of the visit only.
+TEST(Phase3Rounds, TheBubbleSoundOncePerRoundAndTheHintOncePerVisit) {
     for (int stored : {0, 3}) {
         Phase3Run run(stored);
+        Phase_3* p = run.phase();
+        engine::Node* hand = run.sim.findNode("hintLayer/hand");
+        ASSERT_NE(hand, nullptr);
         run.waitForTouch();
         run.takeGroups();
         EXPECT_EQ(run.count("window pop up close.mp3"), 1u) << stored;
+        run.sim.wait(1.6);
+        int right = run.rightButton();
+        EXPECT_FLOAT_EQ(hand->getPositionX(), p->answerButtons[right]->getPositionX() + 50) << stored;
+        EXPECT_EQ(hand->getOpacity(), 255);
         run.nextRound(run.answerRight());
+        EXPECT_EQ(hand->getOpacity(), 0) << "hidden by the right answer";
         run.takeGroups();
         EXPECT_EQ(run.count("window pop up close.mp3"), 2u) << stored;
+        run.sim.wait(2);
+        EXPECT_EQ(hand->getOpacity(), 0) << "not shown at the second board";
     }
 }
 
