@@ -271,6 +271,11 @@ TEST(Phase3Rounds, TheThirdProgressStepSwitchesToThreeTerms) {
         EXPECT_EQ(p->progressLayer->isScheduled("increaseProgressValue"), round % 3 == 0);
         run.nextRound(t);
     }
+    // Each step was taken by the progress layer 7 s after its answer and stored at once.
+    std::vector<int> stored;
+    for (const json& e : run.sim.events("store.set"))
+        if (e["key"] == "DoneValOfPhase3") stored.push_back(e["value"]);
+    EXPECT_EQ(stored, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(p->scoreFrames[3]->isVisible());
     for (auto* frame : p->scoreFrames)
         EXPECT_NEAR(frame->getScale(), 0.7f, 1e-6);
