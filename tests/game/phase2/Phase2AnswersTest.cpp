@@ -305,6 +305,26 @@ TEST(Phase2Answers, AVisitEndsThroughTheNextPhaseArrow) {
     }
 }
 
+// The third step makes difficulty 2 while the round just answered is still a two-pile round:
+// its middle blocks stand unscaled (boxes of no size) at their places, and a tap right there
+// must not count a middle pile and bring the boards up again.
+TEST(Phase2Answers, TheRoundOfTheThirdStepHasNoMiddlePile) {
+    Visit v;
+    Phase_2* p = v.phase();
+    v.sim.wait(kPlayable);
+    p->stepsThisVisit = 2;
+    p->correctStreak = 2;
+    v.playRightRound();
+    ASSERT_EQ(p->difficulty, 2);
+    ASSERT_EQ(p->middleCount, 0);
+    v.sim.wait(0.2);
+    p->setTouchEnabled(true);
+    v.sim.tap(492, 446);
+    v.sim.wait(1);
+    EXPECT_FALSE(p->middleTapped);
+    EXPECT_EQ(v.logTimes("No_Total_VisibleBlk=", true).size(), 1u);
+}
+
 // Taps anywhere (but on the two buttons that leave the phase), at any time: the phase never
 // fails, and no round takes a pile or an answer twice.
 TEST(Phase2Answers, RandomTapsNeverBreakARound) {

@@ -99,6 +99,21 @@ TEST(Phase2Scene, LooksAndHappyAnimationsFollowTheirRequests) {
     }
 }
 
+TEST(Phase2Scene, TallPhoneShiftsTheLayerAndItsCorners) {
+    Options o = phaseOptions();
+    o.windowWidth = 1136;
+    o.windowHeight = 640;
+    Visit v(o);
+    Phase_2* p = v.phase();
+    ASSERT_EQ(I5_Width, 44);
+    EXPECT_FLOAT_EQ(p->getPositionX(), 44);
+    EXPECT_FLOAT_EQ(p->helpMonkey->getPositionX(), 76 - 44);
+    EXPECT_FLOAT_EQ(p->flowerLeft->getPositionX(), 111 - 44);
+    EXPECT_FLOAT_EQ(p->flowerRight->getPositionX(), 917 + 44);
+    EXPECT_EQ(p->background->getImageFile(), "Ph2_I Phone Size.png");
+    EXPECT_FLOAT_EQ(p->background->getScaleX(), 1);
+}
+
 TEST(Phase2Scene, BackKeyWaitsTwoSecondsThenLeavesQuietly) {
     Visit v;
     v.sim.wait(1.5);
