@@ -9,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/FileNames.h"
-#include "game/app/ScreenRegistry.h"
 #include "game/effects/HintAnimation.h"
 #include "game/screens/SettingPanel.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -294,15 +293,8 @@ TEST(Phase2Answers, AVisitEndsThroughTheNextPhaseArrow) {
     v.sim.tapNode("settingPanel/nextButton");
     EXPECT_EQ(v.soundCount("Curtain Down.mp3"), 1u);
     v.sim.wait(3.1);
-    // Phase 3 is opened through the screen registry; until it is part of the game the change
-    // stops at the registry's log line.
-    const std::vector<std::string> names = game::screenNames();
-    if (std::find(names.begin(), names.end(), "Phase_3") != names.end()) {
-        EXPECT_EQ(v.sim.events("scene").back()["name"], "Phase_3");
-        EXPECT_EQ(cur_level, 3);
-    } else {
-        EXPECT_EQ(v.logs().back().second, "commonProgressBar: no scene for Phase_3");
-    }
+    EXPECT_EQ(v.sim.events("scene").back()["name"], "Phase_3");
+    EXPECT_EQ(cur_level, 3);
 }
 
 // The third step makes difficulty 2 while the round just answered is still a two-pile round:

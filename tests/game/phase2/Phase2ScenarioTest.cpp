@@ -8,7 +8,7 @@ namespace {
 
 using namespace p2test;
 
-TEST(Phase2Scenario, RoundScriptPlaysWrongThenRightAndLowersTheCurtain) {
+TEST(Phase2Scenario, RoundScriptPlaysWrongThenRightAndGoesOnToPhase3) {
     std::ifstream in(std::string(ZB_TEST_FIXTURES) + "/../scenarios/phase2_round.sim");
     std::stringstream text;
     text << in.rdbuf();
@@ -24,7 +24,7 @@ TEST(Phase2Scenario, RoundScriptPlaysWrongThenRightAndLowersTheCurtain) {
     EXPECT_EQ(v.logTimes("Currect!").size(), 1u);
     EXPECT_EQ(v.logTimes("difficulty=0").size(), 1u) << "the next round was drawn";
     EXPECT_EQ(v.soundCount("Curtain Down.mp3"), 1u);
-    EXPECT_TRUE(isNextLvl);
+    EXPECT_EQ(v.sim.events("scene").back()["name"], "Phase_3");
 }
 
 } // namespace
