@@ -1,0 +1,391 @@
+// The desktop shell: command line, SDL2 window and GLES2 context, input to touches and the back
+// key, focus to pause and resume, and the frame loop with the real, clamped frame time.
+#include "platform/desktop/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "audio/SdlMixerAudio.h"
+#include "engine/base/Application.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "game/app/AppEntry.h"
+#include "platform/desktop/DesktopHost.h"
+#include "render/Renderer.h"
+
+#if __has_include("game/app/ScreenRegistry.h")
+#include "game/app/ScreenRegistry.h"
+#define ZB_DESKTOP_HAS_SCREENS 1
+#endif
+
+#ifndef ZB_DESKTOP_ASSETS
+#define ZB_DESKTOP_ASSETS "assets"
+#endif
+
+namespace desktop {
+namespace {
+
+constexpr float kMaxFrameTime = 1.0f / 15.0f;
+constexpr int kMouseTouchId = 0;
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = a, h = b;
+    return true;
+}
+
+std::string systemLanguage() {
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string code = locales[0].language ? locales[0].language : "";
+        SDL_free(locales);
+        if (code.size() >= 2) return code.substr(0, 2);
+    }
+    return "en";
+}
+
+/// The window, its context and the state the event loop keeps between frames.
+class Shell {
+public:
+    explicit Shell(const Options& o) : m_options(o) {}
+    ~Shell();
+    int run();
+
+private:
+    bool open();
+    void handle(const SDL_Event& e);
+    void resized();
+    void touch(engine::TouchPhase phase, int id, float x, float y);
+    engine::Vec2 toFrame(float windowX, float windowY) const;
+    void pause(bool on);
+    void saveScreenshot();
+
+    Options m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    std::unique_ptr<render::Renderer> m_renderer;
+    bool m_quit = false;
+    bool m_paused = false;
+    bool m_minimised = false;
+    bool m_mouseDown = false;
+    bool m_shotTaken = false;
+    std::map<SDL_FingerID, int> m_fingers;
+    int m_nextFinger = 1;
+    int m_pixelW = 0, m_pixelH = 0;
+};
+
+Shell::~Shell() {
+    // The game's objects reference the renderer and audio: stop the game first.
+    engine::Director::destroyInstance();
+    if (engine::getOffscreenPainter() == m_renderer.get()) engine::setOffscreenPainter(nullptr);
+    m_renderer.reset();
+    audio::setEngine(nullptr);
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+bool Shell::open() {
+    // EGL gives the same GLES2 path on X11, Wayland and the off-screen test server.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "zumbalo: cannot start SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Zumbalo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_options.windowWidth, m_options.windowHeight, flags);
+    if (!m_window) {
+        std::fprintf(stderr, "zumbalo: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        std::fprintf(stderr, "zumbalo: cannot create a GLES2 context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+int Shell::run() {
+    if (!open()) return 1;
+    auto& files = engine::FileUtils::getInstance();
+    files.setAssetRoot(m_options.assets.empty() ? std::string(ZB_DESKTOP_ASSETS) : m_options.assets);
+    files.setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
+    engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
+    audio::setEngine(std::make_unique<audio::SdlMixerAudio>(32));
+    host::setBridge(std::make_unique<DesktopHost>([this] { m_quit = true; }));
+
+    m_renderer = std::make_unique<render::Renderer>();
+    engine::Director::getInstance()->setRenderer(m_renderer.get());
+    engine::setOffscreenPainter(m_renderer.get());
+    SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
+    m_renderer->setViewportSize(m_pixelW, m_pixelH);
+    game::rendererStarted(m_pixelW, m_pixelH);
+    resized();
+
+    auto* director = engine::Director::getInstance();
+    if (!m_options.start.empty()) {
+#ifdef ZB_DESKTOP_HAS_SCREENS
+        if (engine::Scene* scene = game::makeScreen(m_options.start)) {
+            director->replaceScene(scene);
+        } else {
+            std::string known;
+            for (const auto& n : game::screenNames())
+                known += (known.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "zumbalo: unknown screen '%s' (known: %s)\n", m_options.start.c_str(),
+                         known.c_str());
+            return 2;
+        }
+#else
+        std::fprintf(stderr, "zumbalo: --start is not available in this build\n");
+        return 2;
+#endif
+    }
+
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 startTicks = SDL_GetPerformanceCounter(), last = startTicks;
+    while (!m_quit) {
+        SDL_Event e;
+        if (m_minimised) {
+            // Nothing is visible: wait for the window to come back instead of spinning.
+            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        }
+        while (SDL_PollEvent(&e))
+            handle(e);
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - startTicks) / static_cast<double>(freq);
+        if (m_options.quitAfter > 0 && elapsed >= m_options.quitAfter) break;
+        float dt = std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)),
+                            kMaxFrameTime);
+        last = now;
+        if (m_minimised) continue;
+        director->mainLoop(dt);
+        if (!m_options.screenshot.empty() && m_options.quitAfter > 0 &&
+            elapsed + director->getAnimationInterval() >= m_options.quitAfter)
+            saveScreenshot();
+        SDL_GL_SwapWindow(m_window);
+        // Without vertical sync (a virtual display) hold the frame to the animation interval.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        double rest = director->getAnimationInterval() - spent;
+        if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    }
+    engine::log("desktop: %lu frames, last frame %d draw calls", director->getTotalFrames(),
+                m_renderer->getDrawCalls());
+    return 0;
+}
+
+void Shell::resized() {
+    SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
+    m_renderer->setViewportSize(m_pixelW, m_pixelH);
+    // Exact fit: the design area follows the window, whatever its shape.
+    if (auto* view = engine::Director::getInstance()->getOpenGLView())
+        view->setFrameSize(static_cast<float>(m_pixelW), static_cast<float>(m_pixelH));
+}
+
+engine::Vec2 Shell::toFrame(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    return {windowX * static_cast<float>(m_pixelW) / static_cast<float>(std::max(1, ww)),
+            windowY * static_cast<float>(m_pixelH) / static_cast<float>(std::max(1, wh))};
+}
+
+void Shell::touch(engine::TouchPhase phase, int id, float x, float y) {
+    engine::Director::getInstance()->getTouchDispatcher()->handleTouches(phase, {{id, {x, y}}});
+}
+
+void Shell::saveScreenshot() {
+    if (m_shotTaken) return;
+    m_shotTaken = true;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    std::vector<unsigned char> rgba;
+    if (scene && m_renderer->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH, rgba) &&
+        engine::RenderTexture::writePng(m_options.screenshot, m_pixelW, m_pixelH, rgba))
+        engine::log("desktop: screenshot written to %s", m_options.screenshot.c_str());
+    else
+        engine::log("desktop: no screenshot written to %s", m_options.screenshot.c_str());
+}
+
+void Shell::pause(bool on) {
+    if (on == m_paused) return;
+    m_paused = on;
+    if (on)
+        game::hostPaused();
+    else
+        game::hostResumed();
+}
+
+void Shell::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            pause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_minimised) {
+                m_minimised = false;
+                pause(false);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !m_mouseDown) {
+            m_mouseDown = true;
+            auto p = toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            touch(engine::TouchPhase::Began, kMouseTouchId, p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+            auto p = toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            touch(engine::TouchPhase::Moved, kMouseTouchId, p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+            m_mouseDown = false;
+            auto p = toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            touch(engine::TouchPhase::Ended, kMouseTouchId, p.x, p.y);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger coordinates are fractions of the window.
+        float x = e.tfinger.x * static_cast<float>(m_pixelW), y = e.tfinger.y * static_cast<float>(m_pixelH);
+        auto it = m_fingers.find(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            if (it != m_fingers.end()) break;
+            int id = m_nextFinger++;
+            m_fingers[e.tfinger.fingerId] = id;
+            touch(engine::TouchPhase::Began, id, x, y);
+        } else if (it != m_fingers.end()) {
+            bool up = e.type == SDL_FINGERUP;
+            touch(up ? engine::TouchPhase::Ended : engine::TouchPhase::Moved, it->second, x, y);
+            if (up) m_fingers.erase(it);
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+const char* usage() {
+    return "usage: zumbalo [options]\n"
+           "  --window WxH       window size in pixels (default 1024x768)\n"
+           "  --fullscreen       fill the screen\n"
+           "  --lang CODE        the device language, a two-letter code (default: the system's)\n"
+           "  --data-dir DIR     where the game keeps its store and share picture\n"
+           "                     (default: $XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo)\n"
+           "  --assets DIR       the game's data files (default: the build's assets)\n"
+           "  --start SCREEN     open this screen at once (SplashActivity, Main_screen, Level_screen,\n"
+           "                     Phase_1, Phase_2, Phase_3)\n"
+           "  --quit-after S     close after S seconds\n"
+           "  --screenshot FILE  with --quit-after: save the last frame as a PNG\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!parseSize(v, out.windowWidth, out.windowHeight)) {
+                error = "--window wants WxH, for example 1136x640 (got '" + v + "')";
+                return false;
+            }
+        } else if (a == "--lang") {
+            if (!value(out.lang)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assets)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--start") {
+            if (!value(out.start)) return false;
+        } else if (a == "--quit-after") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            out.quitAfter = std::strtod(v.c_str(), &end);
+            if (!end || *end || out.quitAfter <= 0) {
+                error = "--quit-after wants a number of seconds (got '" + v + "')";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/zumbalo";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/zumbalo";
+}
+
+int run(const Options& options) {
+    Shell shell(options);
+    return shell.run();
+}
+
+} // namespace desktop
