@@ -305,7 +305,7 @@ void Renderer::drawScene(engine::Scene* scene) {
         engine::Size win = d->getWinSize();
         dw = win.width, dh = win.height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_target);
     beginFrame(m_viewportW, m_viewportH, dw, dh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -524,7 +524,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     std::vector<unsigned char> raw(rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_target);
     if (m_viewportW > 0 && m_viewportH > 0) glViewport(0, 0, m_viewportW, m_viewportH);
     // GL rows run bottom to top and hold premultiplied colour; PNG wants the opposite of both.
     size_t stride = static_cast<size_t>(width) * 4;

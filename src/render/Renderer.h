@@ -37,8 +37,10 @@ public:
     Renderer();
     ~Renderer() override;
 
-    /// Size in pixels of the default framebuffer that drawScene() fills.
+    /// Size in pixels of the framebuffer that drawScene() fills.
     void setViewportSize(int width, int height);
+    /// The GL framebuffer drawScene() draws into (0, the default, for a window).
+    void setTargetFramebuffer(unsigned framebuffer) { m_target = framebuffer; }
     /// Draws the running scene into the default framebuffer, stretched over the viewport.
     void drawScene(engine::Scene* scene) override;
     /// Forgets every GL object (they died with the old context) and makes them again, textures
@@ -93,6 +95,7 @@ private:
     unsigned m_program = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
     int m_locProjection = -1;
     int m_viewportW = 0, m_viewportH = 0;
+    unsigned m_target = 0;
 
     std::vector<Vertex> m_vertices;
     unsigned m_batchTexture = 0;

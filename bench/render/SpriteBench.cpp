@@ -1,0 +1,234 @@
+// Sprite benchmark in the bunnymark style: N textured, rotated sprites bounce around a
+// 1024 x 768 target and are drawn every frame, once through our GLES2 renderer (the engine's
+// scene graph, batched) and once through SDL2's own renderer (SDL_RenderCopyEx on its GLES2
+// back end), both on Mesa's software rasteriser with no display. For each it finds the largest
+// N that still draws at 60 frames a second.
+#include <SDL2/SDL.h>
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "render/EglContext.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768, kSprite = 32;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// A round, two-coloured 32 x 32 picture with soft edges, straight alpha.
+std::vector<unsigned char> bunnyPixels() {
+    std::vector<unsigned char> px(kSprite * kSprite * 4);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x) {
+            float dx = x - 15.5f, dy = y - 15.5f, d = std::sqrt(dx * dx + dy * dy);
+            float a = std::fmin(1.0f, std::fmax(0.0f, 15.5f - d));
+            unsigned char* p = &px[(y * kSprite + x) * 4];
+            p[0] = y < 16 ? 250 : 120, p[1] = 200, p[2] = y < 16 ? 90 : 240;
+            p[3] = static_cast<unsigned char>(a * 255);
+        }
+    return px;
+}
+
+struct Bunny {
+    float x, y, vx, vy, angle;
+};
+
+// Bunnymark motion: gravity, bounce on the floor, reflect on the walls.
+void step(std::vector<Bunny>& bunnies) {
+    for (auto& b : bunnies) {
+        b.x += b.vx, b.y += b.vy, b.vy -= 0.75f;
+        if (b.x < 0) b.x = 0, b.vx = -b.vx;
+        if (b.x > kW) b.x = kW, b.vx = -b.vx;
+        if (b.y < 0) b.y = 0, b.vy = std::fabs(b.vy) * 0.85f;
+        if (b.y > kH) b.y = kH, b.vy = 0;
+        b.angle += 1.0f;
+    }
+}
+
+std::vector<Bunny> makeBunnies(int n) {
+    std::vector<Bunny> out(static_cast<size_t>(n));
+    uint32_t s = 12345;
+    auto rnd = [&] { return (s = s * 1664525u + 1013904223u) / 4294967296.0f; };
+    for (auto& b : out) b = {rnd() * kW, rnd() * kH, rnd() * 10 - 5, rnd() * 10 - 5, rnd() * 360};
+    return out;
+}
+
+// Milliseconds per frame (median of the timed frames) at n sprites.
+using FrameFn = std::function<double(int n)>;
+
+// Doubles n until a frame misses the 60 fps budget, then narrows the gap.
+int spritesAt60(const FrameFn& frameMs, const char* name) {
+    int good = 0, bad = 0;
+    for (int n = 500;; n *= 2) {
+        double ms = frameMs(n);
+        std::printf("  %-6s %7d sprites  %7.2f ms/frame\n", name, n, ms);
+        if (ms > kFrameBudgetMs) {
+            bad = n;
+            break;
+        }
+        good = n;
+        if (n > 2'000'000) return n;
+    }
+    for (int i = 0; i < 5 && bad - good > good / 50; ++i) {
+        int mid = (good + bad) / 2;
+        double ms = frameMs(mid);
+        std::printf("  %-6s %7d sprites  %7.2f ms/frame\n", name, mid, ms);
+        (ms > kFrameBudgetMs ? bad : good) = mid;
+    }
+    return good;
+}
+
+template <class Draw> double timeFrames(std::vector<Bunny>& bunnies, Draw draw) {
+    for (int i = 0; i < 5; ++i) step(bunnies), draw();
+    std::vector<double> samples;
+    for (int i = 0; i < 30; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        step(bunnies);
+        draw();
+        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// --- ours: engine sprites in a scene, drawn by render::Renderer into a framebuffer ------------
+
+int runOurs(const std::string& dir, int* drawCalls) {
+    auto context = render::EglContext::create();
+    if (!context) return -1;
+    std::printf("ours on %s\n", context->rendererName());
+    engine::FileUtils::getInstance().setAssetRoot(dir);
+    auto* view = new engine::GLView();
+    view->setFrameSize(kW, kH);
+    view->setDesignResolutionSize(kW, kH, engine::ResolutionPolicy::ExactFit);
+    engine::Director::getInstance()->setOpenGLView(view);
+    render::Renderer renderer;
+    GLuint fbo = 0, color = 0;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    renderer.setTargetFramebuffer(fbo);
+    renderer.setViewportSize(kW, kH);
+
+    int calls = 0;
+    FrameFn frame = [&](int n) {
+        auto* scene = engine::Scene::create();
+        scene->retain();
+        std::vector<engine::Sprite*> sprites;
+        for (int i = 0; i < n; ++i) {
+            auto* s = engine::Sprite::create("bunny.png");
+            scene->addChild(s);
+            sprites.push_back(s);
+        }
+        auto bunnies = makeBunnies(n);
+        double ms = timeFrames(bunnies, [&] {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
+                sprites[i]->setRotation(bunnies[i].angle);
+            }
+            renderer.drawScene(scene);
+            unsigned char px[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px); // waits for the frame
+        });
+        calls = renderer.getDrawCalls();
+        scene->release();
+        engine::AutoreleasePool::getInstance().drain();
+        return ms;
+    };
+    int n = spritesAt60(frame, "ours");
+    *drawCalls = calls;
+    renderer.setTargetFramebuffer(0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    engine::Director::destroyInstance();
+    return n;
+}
+
+// --- SDL2's renderer: SDL_RenderCopyEx per sprite on an off-screen window -------------------
+
+int runSdl() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("SDL: no video: %s\n", SDL_GetError());
+        return -1;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+        std::printf("SDL: no renderer: %s\n", SDL_GetError());
+        return -1;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    std::printf("SDL %s renderer on %s\n", info.name, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    auto pixels = bunnyPixels();
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), kSprite * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    FrameFn frame = [&](int n) {
+        auto bunnies = makeBunnies(n);
+        return timeFrames(bunnies, [&] {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            for (const auto& b : bunnies) {
+                SDL_FRect dst{b.x - kSprite / 2.0f, (kH - b.y) - kSprite / 2.0f, kSprite, kSprite};
+                SDL_RenderCopyExF(r, tex, nullptr, &dst, b.angle, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderFlush(r);
+            uint32_t px;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4); // waits for the frame
+            SDL_RenderPresent(r);
+        });
+    };
+    int n = spritesAt60(frame, "SDL");
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return n;
+}
+
+} // namespace
+
+int main() {
+    engine::setLogEcho(true);
+    // Both sides draw on Mesa's software rasteriser without a display.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto dir = std::filesystem::temp_directory_path() / ("zb-spritebench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto straight = bunnyPixels();
+    engine::RenderTexture::writePng((dir / "bunny.png").string(), kSprite, kSprite, straight);
+
+    int calls = 0;
+    int ours = runOurs(dir.string(), &calls);
+    int sdl = runSdl();
+    std::filesystem::remove_all(dir);
+    std::printf("\nsprites at 60 fps (1024x768, 32x32 rotated sprites, one texture):\n");
+    std::printf("  ours (render::Renderer): %d  (%d draw call(s) a frame)\n", ours, calls);
+    std::printf("  SDL_RenderCopyEx:        %d\n", sdl);
+    if (ours > 0 && sdl > 0) std::printf("  ratio: %.2fx\n", static_cast<double>(ours) / sdl);
+    return ours > 0 && sdl > 0 ? 0 : 1;
+}
