@@ -67,7 +67,8 @@ std::vector<Bunny> makeBunnies(int n) {
     std::vector<Bunny> out(static_cast<size_t>(n));
     uint32_t s = 12345;
     auto rnd = [&] { return (s = s * 1664525u + 1013904223u) / 4294967296.0f; };
-    for (auto& b : out) b = {rnd() * kW, rnd() * kH, rnd() * 10 - 5, rnd() * 10 - 5, rnd() * 360};
+    for (auto& b : out)
+        b = {rnd() * kW, rnd() * kH, rnd() * 10 - 5, rnd() * 10 - 5, rnd() * 360};
     return out;
 }
 
@@ -97,13 +98,15 @@ int spritesAt60(const FrameFn& frameMs, const char* name) {
 }
 
 template <class Draw> double timeFrames(std::vector<Bunny>& bunnies, Draw draw) {
-    for (int i = 0; i < 5; ++i) step(bunnies), draw();
+    for (int i = 0; i < 5; ++i)
+        step(bunnies), draw();
     std::vector<double> samples;
     for (int i = 0; i < 30; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         step(bunnies);
         draw();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        samples.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -181,9 +184,11 @@ int runSdl() {
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(r, &info);
-    std::printf("SDL %s renderer on %s\n", info.name, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("SDL %s renderer on %s\n", info.name,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     auto pixels = bunnyPixels();
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
     SDL_UpdateTexture(tex, nullptr, pixels.data(), kSprite * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     FrameFn frame = [&](int n) {
