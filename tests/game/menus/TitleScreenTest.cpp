@@ -272,6 +272,27 @@ TEST(TitleScreen, ParachutesDrawTheirPointsOnce) {
     EXPECT_NEAR(p->getPositionY(), 1150, 6);
 }
 
+TEST(TitleScreen, ATallPhoneShiftsTheLayerAndTakesItsOwnPictures) {
+    Simulator sim(titleScreen(Options{.windowWidth = 1136, .windowHeight = 640}));
+    sim.startup();
+    sim.wait(0.6);
+    ASSERT_EQ(I5_Width, 44);
+    EXPECT_FLOAT_EQ(sim.findNode("Main_screen")->getPositionX(), 44);
+    EXPECT_NEAR(sim.findNode("languageButton")->getPositionX(), 894, 1e-3);
+    engine::Node* monkey = sim.findNode("monkey");
+    EXPECT_FLOAT_EQ(monkey->getPositionX(), 141);
+    EXPECT_FLOAT_EQ(monkey->getPositionY(), 283);
+    struct Picture {
+        const char* node;
+        const char* image;
+    } pictures[] = {{"background", "Main_Screen_Bg1i5.png"}, {"foreground", "Main_Screen_Bg2i5.png"}};
+    for (const Picture& p : pictures) {
+        auto* sprite = static_cast<engine::Sprite*>(sim.findNode(p.node));
+        EXPECT_EQ(sprite->getImageFile(), p.image);
+        EXPECT_FLOAT_EQ(sprite->getScaleX(), 1);
+    }
+}
+
 TEST(TitleScreen, BackKeyClosesThePopupOrHandsThePressToTheHost) {
     Simulator sim(titleScreen());
     sim.startup();
