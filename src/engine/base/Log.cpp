@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -10,14 +11,18 @@ namespace {
 TraceSink g_sink;
 // The host may log from its own thread; events reach the sink one at a time.
 std::recursive_mutex g_sinkMutex;
-bool g_echo = true;
+// Read by every log call, from any thread.
+std::atomic<bool> g_echo{true};
+std::atomic<bool> g_hasSink{false};
 } // namespace
 
 void trace::setSink(TraceSink sink) {
+    std::lock_guard lock(g_sinkMutex);
     g_sink = std::move(sink);
+    g_hasSink = static_cast<bool>(g_sink);
 }
 bool trace::enabled() {
-    return static_cast<bool>(g_sink);
+    return g_hasSink;
 }
 void trace::emit(std::string_view ev, const nlohmann::json& fields) {
     std::lock_guard lock(g_sinkMutex);

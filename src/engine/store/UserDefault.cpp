@@ -107,6 +107,10 @@ bool UserDefault::parse(const std::string& text, const std::string& name, std::m
         if (colon != std::string::npos) message.erase(0, colon + 2);
         log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), offset, message.c_str());
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // Well-formed but out of the parser's range (a number like 1e400): no position is known.
+        log("UserDefault: cannot read '%s': %s", name.c_str(), e.what());
+        return false;
     }
     if (!doc.is_object()) {
         size_t start = text.find_first_not_of(" \t\r\n");

@@ -158,6 +158,9 @@ std::string MonkeyReport::summary() const {
     s += "\nmonkey screens reached:";
     for (const std::string& name : screens)
         s += " " + name;
+    s += "\nmonkey screens reached by play (not right after a jump):";
+    for (const std::string& name : screensByPlay)
+        s += " " + name;
     s += "\n";
     if (!ok) {
         s += "monkey FAILED: " + failure + "\n";
@@ -475,7 +478,9 @@ std::string Monkey::checkStore() {
         } else if (ev == "store.set") {
             setAfterFlush = true;
         } else if (ev == "scene") {
-            if (m_report.screens.insert(e.value("name", "")).second) m_sinceNewScreen = 0;
+            const std::string name = e.value("name", "");
+            if (m_report.screens.insert(name).second) m_sinceNewScreen = 0;
+            if (!m_lastWasJump) m_report.screensByPlay.insert(name);
         }
     }
     // The events are read once: memory stays flat however long the run.
@@ -582,6 +587,7 @@ MonkeyReport Monkey::run(uint64_t events) {
             break;
         }
         m_report.eventsRun = i + 1;
+        m_lastWasJump = line.rfind("start ", 0) == 0;
         ++m_sinceNewScreen;
         std::string broken = checkInvariants(m_sim);
         if (broken.empty()) broken = checkStore();

@@ -40,6 +40,8 @@ struct MonkeyReport {
     double gameSeconds = 0;
     /// Every screen that was running at some point.
     std::set<std::string> screens;
+    /// The screens entered by the game's own way (not right after a start line).
+    std::set<std::string> screensByPlay;
     /// Screen jumps the monkey made itself (start lines).
     uint64_t jumps = 0;
     /// Store files read back after a flush.
@@ -101,6 +103,7 @@ private:
     std::string m_replayPath;
     MonkeyReport m_report;
     uint64_t m_sinceNewScreen = 0;
+    bool m_lastWasJump = false;
 };
 
 } // namespace headless
