@@ -1,0 +1,108 @@
+// What the game tells its host and writes to the device, over a long session through every
+// screen and then a monkey: only the documented host calls with the documented arguments, and
+// no file but the store and the share picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/headless/Simulator.h"
+#include "../../engine/ServiceTestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The calls of docs/host-guide.md: role and method, and the arguments each may carry.
+const std::map<std::pair<std::string, std::string>, std::set<std::string>>& documentedCalls() {
+    static const std::map<std::pair<std::string, std::string>, std::set<std::string>> calls = [] {
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> c;
+        for (const char* m : {"showMore", "hideMore", "mainScreenTrue", "mainScreenFalse", "getInstance"})
+            c[{"activity", m}] = {""};
+        for (int i = 0; i <= 10; ++i)
+            c[{"activity", "call_multilang"}].insert(std::to_string(i));
+        c[{"activityBase", "showInterstitialAd"}] = {""};
+        c[{"jniHelper", "SaveImageAndroidJNI"}] = {"Image_Save.png"};
+        c[{"analytics", "setTrackerWithTrackingId"}] = {ZB_ANALYTICS_ID};
+        c[{"analytics", "sendScreen"}] = {"Zumbalo_Main_screen", "Zumbalo_Level_screen", "Zumbalo_Phase_1",
+                                          "Zumbalo_Phase_2", "Zumbalo_Phase_3"};
+        return c;
+    }();
+    return calls;
+}
+
+// A child's way through every screen: share on the title, each phase from the level screen,
+// Phase 2 into Phase 3 by the arrow, back out to the title, a language change, host callbacks.
+constexpr const char* kSession = R"(wait 4
+tapnode settingsButton
+wait 1
+tapnode shareButton
+wait 2
+tapnode playButton
+wait 3
+tapnode level1Button
+wait 18
+tap 512 300
+wait 3
+back
+wait 3
+tapnode level2Button
+wait 8
+tapnode nextButton
+wait 14
+tapnode levelButton
+wait 3
+back
+wait 3
+back
+host ScaleMyView 50
+host saveShareCallback
+host isAdColonyAdAvailable
+host AdColonyVideoShown
+tapnode languageButton
+wait 1
+tapnode languageButtons[3]
+wait 4
+monkey 3000 7
+)";
+
+TEST(Privacy, TheHostHearsOnlyTheDocumentedCallsAndOnlyTwoFilesAreWritten) {
+    zbtest::TempDir data, out;
+    // The whole trace goes to a file: the monkey drops the events it has read from memory.
+    std::string traceFile = (out.path() / "trace.jsonl").string();
+    {
+        headless::Simulator sim(headless::Options{.dataDir = data.path().string(), .traceFile = traceFile});
+        sim.startup();
+        std::string error;
+        ASSERT_TRUE(sim.runScript(kSession, &error)) << error;
+    }
+    std::vector<json> trace;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);)
+        trace.push_back(json::parse(line));
+    std::set<std::string> screens;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const json& e : trace) {
+        if (e["ev"] == "scene") screens.insert(e["name"]);
+        if (e["ev"] != "host") continue;
+        std::pair<std::string, std::string> call{e["role"], e["method"]};
+        auto it = documentedCalls().find(call);
+        ASSERT_NE(it, documentedCalls().end())
+            << "undocumented host call " << call.first << "." << call.second;
+        std::string arg = e.contains("arg") ? e["arg"].get<std::string>() : "";
+        EXPECT_TRUE(it->second.count(arg)) << call.second << " with " << arg;
+        seen.insert(call);
+    }
+    EXPECT_EQ(seen.size(), documentedCalls().size()) << "the session should reach every documented call";
+    std::set<std::string> expectedScreens = {"SplashActivity", "Main_screen", "Level_screen",
+                                             "Phase_1",        "Phase_2",     "Phase_3"};
+    EXPECT_EQ(screens, expectedScreens);
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "UserDefault.json" || name == "Image_Save.png") << "unexpected file " << name;
+    }
+}
+
+} // namespace
