@@ -2,12 +2,12 @@
 """Checks that every data file the game asks for by name exists in the built asset folder.
 
 Names are the string literals of the C++ sources that end in .png, .json, .atlas, .plist or .mp3
-(--src), or the quoted file names of a design document (--spec). A name holding a printf number
+(--src), or the quoted file names of a design document (--doc). A name holding a printf number
 ("Number_%d.png") stands for every member of its range, which the table PATTERNS gives; a
 pattern that the table lacks is an error, so that the table grows with the code.
 
   check_names.py --src src --assets build/dev/assets
-  check_names.py --spec design.md --assets build/dev/assets
+  check_names.py --doc design.md --assets build/dev/assets
 """
 import argparse
 import os
@@ -80,18 +80,18 @@ def expand(names):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     parser.add_argument("--src", help="C++ source folder to scan")
-    parser.add_argument("--spec", help="a design document whose quoted file names to check")
+    parser.add_argument("--doc", help="a design document whose quoted file names to check")
     parser.add_argument("--assets", required=True, help="the built asset folder")
     args = parser.parse_args()
     names = {}
     if args.src:
         names.update(names_in_sources(args.src))
-    if args.spec:
-        with open(args.spec, encoding="utf-8") as fh:
+    if args.doc:
+        with open(args.doc, encoding="utf-8") as fh:
             for name in names_in_text(fh.read()):
-                names.setdefault(name, args.spec)
-    if not args.src and not args.spec:
-        parser.error("give --src, --spec or both")
+                names.setdefault(name, args.doc)
+    if not args.src and not args.doc:
+        parser.error("give --src, --doc or both")
     files, problems, notes = expand(names)
     for name in sorted(WRITTEN_AT_RUN_TIME):
         files.pop(name, None)
