@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "render/EglContext.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -47,6 +47,8 @@ std::vector<unsigned char> bunnyPixels() {
     return px;
 }
 
+bool g_rotate = std::getenv("ZB_BENCH_ROTATE") != nullptr;
+
 struct Bunny {
     float x, y, vx, vy, angle;
 };
@@ -59,7 +61,7 @@ void step(std::vector<Bunny>& bunnies) {
         if (b.x > kW) b.x = kW, b.vx = -b.vx;
         if (b.y < 0) b.y = 0, b.vy = std::fabs(b.vy) * 0.85f;
         if (b.y > kH) b.y = kH, b.vy = 0;
-        b.angle += 1.0f;
+        if (g_rotate) b.angle += 1.0f;
     }
 }
 
@@ -68,7 +70,7 @@ std::vector<Bunny> makeBunnies(int n) {
     uint32_t s = 12345;
     auto rnd = [&] { return (s = s * 1664525u + 1013904223u) / 4294967296.0f; };
     for (auto& b : out)
-        b = {rnd() * kW, rnd() * kH, rnd() * 10 - 5, rnd() * 10 - 5, rnd() * 360};
+        b = {rnd() * kW, rnd() * kH, rnd() * 10 - 5, rnd() * 10 - 5, g_rotate ? rnd() * 360 : 0.0f};
     return out;
 }
 
@@ -97,41 +99,49 @@ int spritesAt60(const FrameFn& frameMs, const char* name) {
     return good;
 }
 
-template <class Draw> double timeFrames(std::vector<Bunny>& bunnies, Draw draw) {
+// Milliseconds a frame over a run of frames drawn back to back, as a game loop draws them;
+// `sync` waits until the GPU has finished everything asked so far.
+template <class Draw, class Sync> double timeFrames(std::vector<Bunny>& bunnies, Draw draw, Sync sync) {
     for (int i = 0; i < 5; ++i)
         step(bunnies), draw();
-    std::vector<double> samples;
-    for (int i = 0; i < 30; ++i) {
+    sync();
+    // The best of three runs: other work on the machine only ever makes a run slower.
+    constexpr int kFrames = 40;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
         auto t0 = std::chrono::steady_clock::now();
-        step(bunnies);
-        draw();
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        for (int i = 0; i < kFrames; ++i) {
+            step(bunnies);
+            draw();
+        }
+        sync();
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        best = std::min(best, ms / kFrames);
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return best;
 }
 
 // --- ours: engine sprites in a scene, drawn by render::Renderer into a framebuffer ------------
 
 int runOurs(const std::string& dir, int* drawCalls) {
-    auto context = render::EglContext::create();
-    if (!context) return -1;
-    std::printf("ours on %s\n", context->rendererName());
+    // The same kind of target as SDL's renderer gets: an off-screen window's GLES2 surface.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("ours", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::printf("ours: no GLES2 context: %s\n", SDL_GetError());
+        return -1;
+    }
+    SDL_GL_SetSwapInterval(0);
+    std::printf("ours on %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     engine::FileUtils::getInstance().setAssetRoot(dir);
     auto* view = new engine::GLView();
     view->setFrameSize(kW, kH);
     view->setDesignResolutionSize(kW, kH, engine::ResolutionPolicy::ExactFit);
     engine::Director::getInstance()->setOpenGLView(view);
     render::Renderer renderer;
-    GLuint fbo = 0, color = 0;
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    renderer.setTargetFramebuffer(fbo);
     renderer.setViewportSize(kW, kH);
 
     int calls = 0;
@@ -145,15 +155,20 @@ int runOurs(const std::string& dir, int* drawCalls) {
             sprites.push_back(s);
         }
         auto bunnies = makeBunnies(n);
-        double ms = timeFrames(bunnies, [&] {
-            for (size_t i = 0; i < sprites.size(); ++i) {
-                sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
-                sprites[i]->setRotation(bunnies[i].angle);
-            }
-            renderer.drawScene(scene);
-            unsigned char px[4];
-            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px); // waits for the frame
-        });
+        double ms = timeFrames(
+            bunnies,
+            [&] {
+                for (size_t i = 0; i < sprites.size(); ++i) {
+                    sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
+                    sprites[i]->setRotation(bunnies[i].angle);
+                }
+                renderer.drawScene(scene);
+                SDL_GL_SwapWindow(window);
+            },
+            [] {
+                unsigned char px[4];
+                glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            });
         calls = renderer.getDrawCalls();
         scene->release();
         engine::AutoreleasePool::getInstance().drain();
@@ -161,10 +176,9 @@ int runOurs(const std::string& dir, int* drawCalls) {
     };
     int n = spritesAt60(frame, "ours");
     *drawCalls = calls;
-    renderer.setTargetFramebuffer(0);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &color);
     engine::Director::destroyInstance();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
     return n;
 }
 
@@ -172,10 +186,8 @@ int runOurs(const std::string& dir, int* drawCalls) {
 
 int runSdl() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("SDL: no video: %s\n", SDL_GetError());
-        return -1;
-    }
+    // Rotated sprites need filtering; ours filters linearly too.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!r) {
@@ -193,25 +205,27 @@ int runSdl() {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     FrameFn frame = [&](int n) {
         auto bunnies = makeBunnies(n);
-        return timeFrames(bunnies, [&] {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-            for (const auto& b : bunnies) {
-                SDL_FRect dst{b.x - kSprite / 2.0f, (kH - b.y) - kSprite / 2.0f, kSprite, kSprite};
-                SDL_RenderCopyExF(r, tex, nullptr, &dst, b.angle, nullptr, SDL_FLIP_NONE);
-            }
-            SDL_RenderFlush(r);
-            uint32_t px;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4); // waits for the frame
-            SDL_RenderPresent(r);
-        });
+        return timeFrames(
+            bunnies,
+            [&] {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+                for (const auto& b : bunnies) {
+                    SDL_FRect dst{b.x - kSprite / 2.0f, (kH - b.y) - kSprite / 2.0f, kSprite, kSprite};
+                    SDL_RenderCopyExF(r, tex, nullptr, &dst, b.angle, nullptr, SDL_FLIP_NONE);
+                }
+                SDL_RenderPresent(r);
+            },
+            [&] {
+                uint32_t px;
+                SDL_Rect one{0, 0, 1, 1};
+                SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
+            });
     };
     int n = spritesAt60(frame, "SDL");
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
-    SDL_Quit();
     return n;
 }
 
@@ -227,11 +241,16 @@ int main() {
     auto straight = bunnyPixels();
     engine::RenderTexture::writePng((dir / "bunny.png").string(), kSprite, kSprite, straight);
 
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("no SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
     int calls = 0;
     int ours = runOurs(dir.string(), &calls);
     int sdl = runSdl();
+    SDL_Quit();
     std::filesystem::remove_all(dir);
-    std::printf("\nsprites at 60 fps (1024x768, 32x32 rotated sprites, one texture):\n");
+    std::printf("\nsprites at 60 fps (1024x768, 32x32 %s sprites, one texture):\n", g_rotate ? "rotated" : "upright");
     std::printf("  ours (render::Renderer): %d  (%d draw call(s) a frame)\n", ours, calls);
     std::printf("  SDL_RenderCopyEx:        %d\n", sdl);
     if (ours > 0 && sdl > 0) std::printf("  ratio: %.2fx\n", static_cast<double>(ours) / sdl);

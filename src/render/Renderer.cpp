@@ -210,7 +210,8 @@ void Renderer::collectUnusedTextures() {
     }
 }
 
-void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight) {
+void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
+                          float clearAlpha) {
     ensureGL();
     ++m_frame;
     m_drawCalls = m_quads = 0;
@@ -220,7 +221,7 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 0);
+    glClearColor(0, 0, 0, clearAlpha);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(m_program);
     if (designWidth <= 0) designWidth = static_cast<float>(targetWidth);
@@ -261,11 +262,10 @@ void Renderer::flush() {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         m_glBlend = m_batchBlend;
     }
-    // Orphan the buffer so the driver need not wait for the previous draw to finish reading it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
-                    m_vertices.data());
+    // A fresh store each batch: the driver need not wait for the previous draw to finish
+    // reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                 m_vertices.data(), GL_STREAM_DRAW);
     auto quads = static_cast<GLsizei>(m_vertices.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
@@ -306,9 +306,7 @@ void Renderer::drawScene(engine::Scene* scene) {
         dw = win.width, dh = win.height;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_target);
-    beginFrame(m_viewportW, m_viewportH, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
     visit(scene, engine::AffineTransform{}, 1.0f, false);
     endFrame();
 }
@@ -510,7 +508,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         engine::Size win = d->getWinSize();
         dw = win.width, dh = win.height;
     }
-    beginFrame(width, height, dw, dh);
+    beginFrame(width, height, dw, dh, 0.0f);
     for (engine::Node* node : nodes) {
         if (!node) continue;
         // Drawn where it stands: under its parents' transform and cascaded opacity.

@@ -68,7 +68,8 @@ private:
     };
 
     void ensureGL();
-    void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight);
+    void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
+                    float clearAlpha);
     void endFrame();
     void visit(engine::Node* node, const engine::AffineTransform& parent, float parentOpacity,
                bool parentCascades);
