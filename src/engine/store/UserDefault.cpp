@@ -4,13 +4,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +53,114 @@ std::string folderOf(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+// Writes `data` as the store file at `path`: temporary file, fsync, rename, fsync of the folder.
+bool writeStoreFile(const std::string& path, const std::string& data) {
+    const std::string tmp = path + ".tmp";
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        log("UserDefault: cannot replace '%s': %s", path.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is durable only once the folder's entry is on disk too.
+    std::string folder = folderOf(path);
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) {
+        log("UserDefault: cannot sync the folder '%s': %s", folder.c_str(), std::strerror(errno));
+        if (dfd >= 0) ::close(dfd);
+        return false;
+    }
+    ::close(dfd);
+    return true;
+}
+
+// The background writer of write-behind flushes. Only the newest data of a path matters: a
+// flush that comes while an older one still waits replaces it.
+class WriteBehind {
+public:
+    ~WriteBehind() { setEnabled(false); }
+
+    bool enabled() {
+        std::lock_guard lock(m_mutex);
+        return m_enabled;
+    }
+    void setEnabled(bool on) {
+        std::unique_lock lock(m_mutex);
+        if (on == m_enabled) return;
+        m_enabled = on;
+        if (on) {
+            m_stop = false;
+            m_thread = std::thread([this] { run(); });
+            return;
+        }
+        // Off: what is queued is written first, then the thread ends.
+        m_stop = true;
+        m_wake.notify_all();
+        lock.unlock();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void queue(const std::string& path, std::string data) {
+        std::lock_guard lock(m_mutex);
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                       [&](const auto& p) { return p.first == path; }),
+                        m_pending.end());
+        m_pending.emplace_back(path, std::move(data));
+        m_wake.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+            if (m_pending.empty()) break; // stopping with nothing left to write
+            auto [path, data] = std::move(m_pending.front());
+            m_pending.erase(m_pending.begin());
+            m_busy = true;
+            lock.unlock();
+            writeStoreFile(path, data);
+            lock.lock();
+            m_busy = false;
+            m_idle.notify_all();
+        }
+        m_idle.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::vector<std::pair<std::string, std::string>> m_pending;
+    bool m_enabled = false, m_stop = false, m_busy = false;
+    std::thread m_thread;
+};
+
+WriteBehind& writeBehind() {
+    static WriteBehind writer;
+    return writer;
+}
 } // namespace
 
 UserDefault& UserDefault::getInstance() {
@@ -59,6 +173,8 @@ UserDefault& UserDefault::getInstance() {
 }
 
 void UserDefault::reset() {
+    // The next load reads the file: everything flushed so far must be in it.
+    waitForWrites();
     instanceSlot().reset();
 }
 
@@ -171,44 +287,20 @@ void UserDefault::load() {
 
 bool UserDefault::flush() {
     if (trace::enabled()) trace::emit("store.flush");
-    const std::string tmp = m_path + ".tmp";
-    const std::string data = serialise(m_values);
+    std::string data = serialise(m_values);
+    if (writeBehind().enabled()) {
+        writeBehind().queue(m_path, std::move(data));
+        return true;
+    }
+    return writeStoreFile(m_path, data);
+}
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data);
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        log("UserDefault: cannot replace '%s': %s", m_path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename is durable only once the folder's entry is on disk too.
-    std::string folder = folderOf(m_path);
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) {
-        log("UserDefault: cannot sync the folder '%s': %s", folder.c_str(), std::strerror(errno));
-        if (dfd >= 0) ::close(dfd);
-        return false;
-    }
-    ::close(dfd);
-    return true;
+void UserDefault::setWriteBehind(bool on) {
+    writeBehind().setEnabled(on);
+}
+
+void UserDefault::waitForWrites() {
+    writeBehind().wait();
 }
 
 } // namespace engine

@@ -24,6 +24,13 @@ public:
     /// Writes every value to the file: temporary file, fsync, rename, fsync of the folder.
     /// Returns false (and logs) when the file could not be written; the old file then stays.
     bool flush();
+    /// Write-behind (off by default): flush() only hands the values to a background writer and
+    /// returns true; the writer does the same atomic write, logs a failure, and a newer flush
+    /// replaces one still waiting. Hosts turn it on so that a frame never waits for the disk.
+    /// Turning it off writes what is queued first.
+    static void setWriteBehind(bool on);
+    /// Blocks until every flush so far is written (reset() and a host going away call it).
+    static void waitForWrites();
 
     /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;

@@ -34,6 +34,8 @@ void rendererStarted(int width, int height) {
 
 void hostPaused() {
     if (g_app) g_app->applicationDidEnterBackground();
+    // A host in the background may be killed without warning: what was flushed gets written.
+    engine::UserDefault::waitForWrites();
 }
 
 void hostResumed() {

@@ -13,6 +13,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/store/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/AppEntry.h"
@@ -167,6 +168,9 @@ void zbRegisterProbeNatives(JNIEnv* env) __attribute__((weak));
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
+    // Store flushes are written off the rendering thread: an fsync on flash can take longer
+    // than a frame.
+    engine::UserDefault::setWriteBehind(true);
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
     registerAll(env, ZB_HOST_RENDERER_CLASS,

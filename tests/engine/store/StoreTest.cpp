@@ -22,7 +22,10 @@ protected:
         engine::FileUtils::getInstance().setWritablePath(m_dir.path().string());
         UserDefault::reset();
     }
-    void TearDown() override { UserDefault::reset(); }
+    void TearDown() override {
+        UserDefault::setWriteBehind(false);
+        UserDefault::reset();
+    }
 
     // Drops the loaded store so the next access reads the file again.
     UserDefault& reload() {
@@ -192,6 +195,32 @@ TEST_F(StoreTest, AFlushIntoAnImpossibleFolderFailsAndLogs) {
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(anyLineHas(m_trace.logs(), {"UserDefault: cannot write"}));
     EXPECT_TRUE(store.getBoolForKey("flag"));
+}
+
+// Written behind the frame: flush returns at once, many flushes end in the newest values, a
+// reload waits for the writer, and a failed write is still logged.
+TEST_F(StoreTest, WriteBehindFlushesEndInTheNewestFileAndLogFailures) {
+    UserDefault::setWriteBehind(true);
+    UserDefault& store = UserDefault::getInstance();
+    for (int i = 1; i <= 50; ++i) {
+        store.setIntegerForKey("DoneValOfPhase2", i);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(reload().getIntegerForKey("DoneValOfPhase2"), 50);
+    EXPECT_FALSE(fs::exists(storeFile() + ".tmp"));
+
+    fs::create_directories(storeFile() + ".tmp/blocker");
+    UserDefault::getInstance().setIntegerForKey("DoneValOfPhase2", 51);
+    EXPECT_TRUE(UserDefault::getInstance().flush());
+    UserDefault::waitForWrites();
+    EXPECT_TRUE(anyLineHas(m_trace.logs(), {"UserDefault: cannot write", "UserDefault.json.tmp"}));
+    fs::remove_all(storeFile() + ".tmp");
+
+    // Turning it off writes what is still queued.
+    UserDefault::getInstance().setIntegerForKey("DoneValOfPhase2", 52);
+    UserDefault::getInstance().flush();
+    UserDefault::setWriteBehind(false);
+    EXPECT_EQ(nlohmann::json::parse(readFile(storeFile()))["DoneValOfPhase2"], 52);
 }
 
 TEST(StoreFormat, SerialiseAndParseAgree) {

@@ -68,7 +68,13 @@ public final class JniHostTest {
         ad.start();
         ad.join();
         frames(1);
-        String store = Files.readString(writable.resolve("UserDefault.json"));
+        // The store is written behind the frame: give the writer a moment.
+        String store = "";
+        for (int i = 0; i < 200 && !store.replace(" ", "").contains("\"isAdColonyAdAvailable\":true"); ++i) {
+            if (i > 0) Thread.sleep(10);
+            Path file = writable.resolve("UserDefault.json");
+            if (Files.exists(file)) store = Files.readString(file);
+        }
         check(store.replace(" ", "").contains("\"isAdColonyAdAvailable\":true"), "the ad callback stores true: " + store);
 
         // Touches and the back key reach the game without trouble.
