@@ -66,7 +66,10 @@ int paintFrame(bench::Player& p) {
 
 int draws(const std::string& what, double seconds) {
     bench::Player p(startScreen(what));
+    long before = bench::residentKb();
     if (!render::installOffscreenPainter()) return 1;
+    std::fprintf(stderr, "resident: %ld kB at start, %ld kB with the off-screen renderer\n", before,
+                 bench::residentKb());
     std::vector<int> calls;
     std::vector<int> quads;
     // Every fifteenth frame: reading the picture back costs far more than drawing it.
@@ -90,7 +93,8 @@ int draws(const std::string& what, double seconds) {
            {"draws_p50", sorted[sorted.size() / 2]},
            {"draws_max", sorted.back()},
            {"draws_mean", mean / static_cast<double>(calls.size())},
-           {"quads_max", *std::max_element(quads.begin(), quads.end())}});
+           {"quads_max", *std::max_element(quads.begin(), quads.end())},
+           {"peak_rss_kb", bench::peakResidentKb()}});
     return 0;
 }
 

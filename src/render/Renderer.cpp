@@ -177,6 +177,8 @@ unsigned Renderer::upload(engine::Texture2D* texture) {
     if (pixels.size() != static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4)
         return 0;
     GLuint name = makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), pixels.data());
+    // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
+    texture->releasePixels();
     m_glTexture = name;
     texture->m_gpuHandle = name;
     m_uploaded.emplace_back(texture);

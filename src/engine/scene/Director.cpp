@@ -7,6 +7,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/transitions/TransitionScene.h"
 
@@ -148,9 +149,13 @@ void Director::mainLoop(float dt) {
     m_totalTime += dt;
     ++m_frames;
     m_scheduler.update(dt);
-    if (m_nextScene) setNextScene();
+    bool sceneChanged = m_nextScene != nullptr;
+    if (sceneChanged) setNextScene();
     if (m_renderer && m_runningScene) m_renderer->drawScene(m_runningScene);
     AutoreleasePool::getInstance().drain();
+    // The scene that left took its sprites with it: pictures no scene uses any more are let go
+    // (the renderer frees their GPU copies), so memory holds one screen's pictures, not all.
+    if (sceneChanged) TextureCache::getInstance().removeUnusedTextures();
 }
 
 void Director::reloadGLState() {

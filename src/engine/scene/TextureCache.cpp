@@ -76,6 +76,12 @@ const std::vector<unsigned char>& Texture2D::getPixels() {
     return m_pixels;
 }
 
+void Texture2D::releasePixels() {
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_loaded = false;
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     auto it = m_textures.find(file);
     if (it != m_textures.end()) return it->second.get();
@@ -93,6 +99,17 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 
 void TextureCache::removeAllTextures() {
     m_textures.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        const Texture2D* t = it->second.get();
+        unsigned holders = 1 + (t->m_gpuHandle != 0 ? 1u : 0u);
+        if (t->isValid() && t->getReferenceCount() <= holders)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::vector<Texture2D*> TextureCache::all() const {

@@ -21,7 +21,11 @@ public:
     bool isValid() const { return m_width > 0 && m_height > 0; }
     /// RGBA rows top to bottom, premultiplied alpha; loaded on first call (empty when invalid).
     const std::vector<unsigned char>& getPixels();
-    /// Renderer-owned handle (a GL texture name); 0 when none.
+    /// Frees the decoded pixels (the renderer calls it once they are on the GPU); the next
+    /// getPixels() decodes the file again.
+    void releasePixels();
+    /// Renderer-owned handle (a GL texture name); 0 when none. The renderer holds one
+    /// reference to the texture for as long as this is set.
     unsigned m_gpuHandle = 0;
 
 private:
@@ -40,6 +44,9 @@ public:
     Texture2D* addImage(const std::string& file);
     /// Drops every texture (sprites keep theirs alive until they go).
     void removeAllTextures();
+    /// Drops the textures nothing but the cache (and the renderer's upload) holds; pictures that
+    /// were missing or malformed stay, so that they are logged once only.
+    void removeUnusedTextures();
     size_t size() const { return m_textures.size(); }
     /// Every cached texture (the renderer remakes GPU objects from these).
     std::vector<Texture2D*> all() const;
