@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 #include "audio/SdlMixerAudio.h"
 #include "engine/base/Application.h"
@@ -19,6 +23,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "engine/store/UserDefault.h"
 #include "game/app/AppEntry.h"
 #include "platform/desktop/DesktopHost.h"
 #include "render/Renderer.h"
@@ -34,6 +39,25 @@
 
 namespace desktop {
 namespace {
+
+/// Seconds since this process started (the kernel's start time, to a clock tick).
+double secondsSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22, counted after the command name's closing parenthesis (field 2).
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    for (int field = 2; field < 22 && *p; ++p)
+        if (*p == ' ') ++field;
+    double start = std::strtod(p, nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - start;
+}
 
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 constexpr int kMouseTouchId = 0;
@@ -135,6 +159,8 @@ int Shell::run() {
     files.setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
     engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
     audio::setEngine(std::make_unique<audio::SdlMixerAudio>(32));
+    // Store flushes are written off the frame: an fsync can take longer than a frame.
+    engine::UserDefault::setWriteBehind(true);
     host::setBridge(std::make_unique<DesktopHost>([this] { m_quit = true; }));
 
     m_renderer = std::make_unique<render::Renderer>();
@@ -186,6 +212,12 @@ int Shell::run() {
             elapsed + director->getAnimationInterval() >= m_options.quitAfter)
             saveScreenshot();
         SDL_GL_SwapWindow(m_window);
+        if (m_options.benchStartup && !director->isInTransition() && director->getRunningScene() &&
+            engine::sceneDisplayName(director->getRunningScene()) == "Main_screen") {
+            std::printf("bench-startup %.3f\n", secondsSinceProcessStart());
+            std::fflush(stdout);
+            break;
+        }
         // Without vertical sync (a virtual display) hold the frame to the animation interval.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
         double rest = director->getAnimationInterval() - spent;
@@ -327,7 +359,9 @@ const char* usage() {
            "  --start SCREEN     open this screen at once (SplashActivity, Main_screen, Level_screen,\n"
            "                     Phase_1, Phase_2, Phase_3)\n"
            "  --quit-after S     close after S seconds\n"
-           "  --screenshot FILE  with --quit-after: save the last frame as a PNG\n";
+           "  --screenshot FILE  with --quit-after: save the last frame as a PNG\n"
+           "  --bench-startup    print 'bench-startup S', S the seconds from process start to the\n"
+           "                     first frame of the title screen shown, and quit\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -344,6 +378,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         std::string v;
         if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--bench-startup") {
+            out.benchStartup = true;
         } else if (a == "--window") {
             if (!value(v)) return false;
             if (!parseSize(v, out.windowWidth, out.windowHeight)) {
