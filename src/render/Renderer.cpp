@@ -18,14 +18,8 @@
 #include "engine/transitions/TransitionScene.h"
 #include "render/TextRenderer.h"
 
-#if __has_include("skeleton/SkeletonAnimation.h")
-#include "skeleton/SkeletonAnimation.h"
-#define ZB_RENDER_SKELETONS 1
-#endif
-#if __has_include("particles/ParticleSystem.h")
 #include "particles/ParticleSystem.h"
-#define ZB_RENDER_PARTICLES 1
-#endif
+#include "skeleton/SkeletonAnimation.h"
 
 namespace render {
 namespace {
@@ -427,10 +421,7 @@ void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& wo
              {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
 }
 
-void Renderer::drawSkeleton([[maybe_unused]] engine::Node* node,
-                            [[maybe_unused]] const engine::AffineTransform& world,
-                            [[maybe_unused]] float opacity) {
-#ifdef ZB_RENDER_SKELETONS
+void Renderer::drawSkeleton(engine::Node* node, const engine::AffineTransform& world, float opacity) {
     auto* skel = dynamic_cast<skeleton::SkeletonAnimation*>(node);
     if (!skel) return;
     const auto& nc = skel->getColor();
@@ -449,13 +440,9 @@ void Renderer::drawSkeleton([[maybe_unused]] engine::Node* node,
              {item.color.r / 255.0f * nc.r / 255.0f, item.color.g / 255.0f * nc.g / 255.0f,
               item.color.b / 255.0f * nc.b / 255.0f, item.alpha / 255.0f * opacity});
     }
-#endif
 }
 
-void Renderer::drawParticles([[maybe_unused]] engine::Node* node,
-                             [[maybe_unused]] const engine::AffineTransform& world,
-                             [[maybe_unused]] float opacity) {
-#ifdef ZB_RENDER_PARTICLES
+void Renderer::drawParticles(engine::Node* node, const engine::AffineTransform& world, float opacity) {
     auto* ps = dynamic_cast<particles::ParticleSystem*>(node);
     if (!ps) return;
     unsigned tex = textureFor(engine::TextureCache::getInstance().addImage(ps->getTextureFile()));
@@ -476,7 +463,6 @@ void Renderer::drawParticles([[maybe_unused]] engine::Node* node,
             c[k] = world.apply(local[k]);
         quad(tex, blend, c, 0, 0, 1, 1, {p.r, p.g, p.b, p.a * opacity});
     }
-#endif
 }
 
 // --- off-screen ---------------------------------------------------------------------------

@@ -28,10 +28,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "render/Renderer.h"
 
-#if __has_include("game/app/ScreenRegistry.h")
 #include "game/app/ScreenRegistry.h"
-#define ZB_DESKTOP_HAS_SCREENS 1
-#endif
 
 #ifndef ZB_DESKTOP_ASSETS
 #define ZB_DESKTOP_ASSETS "assets"
@@ -173,7 +170,6 @@ int Shell::run() {
 
     auto* director = engine::Director::getInstance();
     if (!m_options.start.empty()) {
-#ifdef ZB_DESKTOP_HAS_SCREENS
         if (engine::Scene* scene = game::makeScreen(m_options.start)) {
             director->replaceScene(scene);
         } else {
@@ -184,10 +180,6 @@ int Shell::run() {
                          known.c_str());
             return 2;
         }
-#else
-        std::fprintf(stderr, "zumbalo: --start is not available in this build\n");
-        return 2;
-#endif
     }
 
     Uint64 freq = SDL_GetPerformanceFrequency();
