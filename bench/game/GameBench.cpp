@@ -103,6 +103,8 @@ int rounds(int n) {
     json first;
     p.setOnRound([&](int count) {
         // The tap that answered is done; the next round builds on the board being cleared.
+        // The frame times are not wanted here, and their list would grow with the rounds.
+        p.resetStats();
         if (count != 1 && count != n) return;
         p.wait(19);
         json j = {{"nodes", p.sim().runningScene()->countSubtree()},
