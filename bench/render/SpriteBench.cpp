@@ -250,7 +250,8 @@ int main() {
     int sdl = runSdl();
     SDL_Quit();
     std::filesystem::remove_all(dir);
-    std::printf("\nsprites at 60 fps (1024x768, 32x32 %s sprites, one texture):\n", g_rotate ? "rotated" : "upright");
+    std::printf("\nsprites at 60 fps (1024x768, 32x32 %s sprites, one texture):\n",
+                g_rotate ? "rotated" : "upright");
     std::printf("  ours (render::Renderer): %d  (%d draw call(s) a frame)\n", ours, calls);
     std::printf("  SDL_RenderCopyEx:        %d\n", sdl);
     if (ours > 0 && sdl > 0) std::printf("  ratio: %.2fx\n", static_cast<double>(ours) / sdl);

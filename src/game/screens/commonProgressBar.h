@@ -64,4 +64,3 @@ private:
     /// The parent phase when cur_level is 1, 2 or 3; else null (the layer leaves it alone).
     game::PhaseLayer* phase() const;
 };
-
