@@ -155,9 +155,11 @@ std::string MonkeyReport::summary() const {
     if (memoryEarly || memoryLate)
         s += ", memory " + format("%.1f", memoryEarly / 1048576.0) + " -> " +
              format("%.1f", memoryLate / 1048576.0) + " MiB";
-    s += "\nmonkey screens reached:";
-    for (const std::string& name : screens)
-        s += " " + name;
+    s += "\nmonkey screens reached (events on each):";
+    for (const std::string& name : screens) {
+        auto it = eventsOnScreen.find(name);
+        s += " " + name + " (" + std::to_string(it == eventsOnScreen.end() ? 0 : it->second) + ")";
+    }
     s += "\nmonkey screens reached by play (not right after a jump):";
     for (const std::string& name : screensByPlay)
         s += " " + name;
@@ -596,7 +598,9 @@ MonkeyReport Monkey::run(uint64_t events) {
             break;
         }
         engine::Scene* scene = m_sim.runningScene();
-        if (m_report.screens.insert(engine::sceneDisplayName(scene)).second) m_sinceNewScreen = 0;
+        const std::string screen = engine::sceneDisplayName(scene);
+        if (m_report.screens.insert(screen).second) m_sinceNewScreen = 0;
+        ++m_report.eventsOnScreen[screen];
         const size_t tenth = static_cast<size_t>(i * 10 / std::max<uint64_t>(events, 1));
         const size_t n = countNodes(scene);
         nodes[tenth] = std::max(nodes[tenth], n);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct MonkeyReport {
     double gameSeconds = 0;
     /// Every screen that was running at some point.
     std::set<std::string> screens;
+    /// Events sent while each screen was running (after the event).
+    std::map<std::string, uint64_t> eventsOnScreen;
     /// The screens entered by the game's own way (not right after a start line).
     std::set<std::string> screensByPlay;
     /// Screen jumps the monkey made itself (start lines).

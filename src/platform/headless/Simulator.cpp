@@ -217,7 +217,8 @@ bool Simulator::execute(const Command& c, std::string* error) {
             MonkeyReport report = monkey.run(c.count);
             std::fprintf(stderr, "%s", report.summary().c_str());
             if (!report.ok) {
-                if (report.gameFailed) m_failed = true;
+                // A broken rule is a fault of the game, as much as an exception is.
+                m_failed = true;
                 return fail("monkey: " + report.failure);
             }
             break;
