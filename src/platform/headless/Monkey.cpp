@@ -150,8 +150,9 @@ std::string checkInvariants(const Simulator& sim) {
 std::string MonkeyReport::summary() const {
     std::string s = "monkey seed " + std::to_string(seed) + ": " + std::to_string(eventsRun) + " events, " +
                     format("%.0f", gameSeconds) + " s of game time, " + std::to_string(jumps) +
-                    " screen jumps, " + std::to_string(storeReads) + " store read-backs, at most " +
-                    std::to_string(maxNodes) + " nodes";
+                    " screen jumps, " + std::to_string(focusStretches) + " steady stretches, " +
+                    std::to_string(storeReads) + " store read-backs, at most " + std::to_string(maxNodes) +
+                    " nodes";
     if (memoryEarly || memoryLate)
         s += ", memory " + format("%.1f", memoryEarly / 1048576.0) + " -> " +
              format("%.1f", memoryLate / 1048576.0) + " MiB";
@@ -160,6 +161,9 @@ std::string MonkeyReport::summary() const {
         auto it = eventsOnScreen.find(name);
         s += " " + name + " (" + std::to_string(it == eventsOnScreen.end() ? 0 : it->second) + ")";
     }
+    s += "\nmonkey highest stored progress:";
+    for (const auto& [key, value] : progressMax)
+        s += " " + key + "=" + std::to_string(value);
     s += "\nmonkey screens reached by play (not right after a jump):";
     for (const std::string& name : screensByPlay)
         s += " " + name;
@@ -234,6 +238,12 @@ std::vector<Monkey::Target> Monkey::targets() const {
         float y1 = std::min(win.height, box.origin.y + box.size.height);
         if (!(x1 - x0 >= 2) || !(y1 - y0 >= 2)) continue;
         const std::string name = lower(node->getName());
+        const bool contains[] = {
+            name.find("button") != std::string::npos, name.find("answer") != std::string::npos,
+            name.find("right") != std::string::npos, name.find("wrong") != std::string::npos};
+        const bool answer = contains[1] || contains[2] || contains[3];
+        // Steady play keeps to the round: no settings, level or phase buttons.
+        if (m_focus > 0 && contains[0] && !answer) continue;
         unsigned weight = 0;
         if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
             if (!item->isEnabled()) continue;
@@ -245,8 +255,12 @@ std::vector<Monkey::Target> Monkey::targets() const {
         }
         if (weight == 0) continue;
         // The ways forward: play, phase and next-phase buttons, and the right answer.
-        if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||
-            name.find("next") != std::string::npos)
+        if (m_focus > 0 && answer)
+            weight += contains[2] ? 100 : contains[3] ? 5 : 40;
+        else if (m_focus > 0 && !name.empty())
+            weight += 10;
+        else if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||
+                 name.find("next") != std::string::npos)
             weight += 40;
         else if (name.find("right") != std::string::npos)
             weight += 20;
@@ -424,7 +438,43 @@ void Monkey::planJump() {
     ++m_report.jumps;
 }
 
+void Monkey::planFocused() {
+    uint64_t r = below(100);
+    if (r < 50) {
+        planTap();
+    } else if (r < 56) {
+        planFingers();
+    } else if (r < 60) {
+        planDrag();
+    } else if (r < 90) {
+        m_pending.push_back("wait " + format("%.2f", between(0.2f, 2.5f)));
+    } else if (r < 95) {
+        m_pending.push_back("frames " + std::to_string(1 + below(20)));
+    } else if (r < 98) {
+        planHost();
+    } else {
+        m_pending.push_back("pause");
+        m_pending.push_back("resume");
+    }
+}
+
 void Monkey::plan() {
+    // In a phase, now and then a stretch of steady play: often right as the phase is entered
+    // (before its next-phase arrow is found), rarely later.
+    const std::string screen = engine::sceneDisplayName(m_sim.runningScene());
+    const bool inPhase = screen.rfind("Phase_", 0) == 0;
+    const bool entered = screen != m_lastScreen;
+    m_lastScreen = screen;
+    if (m_focus > 0 && !inPhase) m_focus = 0;
+    if (m_focus == 0 && inPhase && below(entered ? 2 : 100) == 0) {
+        m_focus = 300 + below(1200);
+        ++m_report.focusStretches;
+    }
+    if (m_focus > 0) {
+        --m_focus;
+        planFocused();
+        return;
+    }
     // A screen that the events have not led to for a long time is opened directly.
     if (m_sinceNewScreen > 2500) {
         m_sinceNewScreen = 0;
@@ -479,6 +529,11 @@ std::string Monkey::checkStore() {
             setAfterFlush = false;
         } else if (ev == "store.set") {
             setAfterFlush = true;
+            const std::string key = e.value("key", "");
+            if (key == DoneValOfPhase1 || key == DoneValOfPhase2 || key == DoneValOfPhase3) {
+                int& top = m_report.progressMax[key];
+                top = std::max(top, e.value("value", 0));
+            }
         } else if (ev == "scene") {
             const std::string name = e.value("name", "");
             if (m_report.screens.insert(name).second) m_sinceNewScreen = 0;

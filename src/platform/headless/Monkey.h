@@ -45,6 +45,10 @@ struct MonkeyReport {
     std::map<std::string, uint64_t> eventsOnScreen;
     /// The screens entered by the game's own way (not right after a start line).
     std::set<std::string> screensByPlay;
+    /// The highest value stored under each progress key during the run.
+    std::map<std::string, int> progressMax;
+    /// Stretches of steady play in a phase (see Monkey::run).
+    uint64_t focusStretches = 0;
     /// Screen jumps the monkey made itself (start lines).
     uint64_t jumps = 0;
     /// Store files read back after a flush.
@@ -73,7 +77,9 @@ public:
     Monkey& operator=(const Monkey&) = delete;
 
     /// Sends `events` script lines, checking after each; stops at the first failure, whose
-    /// replay script is then written (see replayFile in the report).
+    /// replay script is then written (see replayFile in the report). Now and then, in a phase,
+    /// the monkey plays steadily for a stretch (no back key, no way-out buttons, answers first,
+    /// time for the rounds' timers), so that rounds are won and progress is stored.
     MonkeyReport run(uint64_t events);
     /// The script lines sent so far, one a line.
     const std::string& script() const { return m_script; }
@@ -93,6 +99,7 @@ private:
     void planHost();
     void planJump();
     std::vector<Target> targets() const;
+    void planFocused();
     std::string randomBannerText();
     std::string point(float x, float y) const;
     std::string checkStore();
@@ -107,6 +114,9 @@ private:
     MonkeyReport m_report;
     uint64_t m_sinceNewScreen = 0;
     bool m_lastWasJump = false;
+    /// Events left of a stretch of steady play in a phase (no way out, answers first).
+    uint64_t m_focus = 0;
+    std::string m_lastScreen;
 };
 
 } // namespace headless
