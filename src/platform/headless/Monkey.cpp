@@ -351,7 +351,8 @@ void Monkey::planFingers() {
                 p = {p.first + between(-40, 40), p.second + between(-40, 40)};
             m_pending.push_back(line("move"));
         }
-        m_pending.push_back(line("up"));
+        // Now and then the system takes the touches away (a call, a notification shade).
+        m_pending.push_back(line(chance(10) ? "cancel" : "up"));
     } else {
         // Fingers one after the other, lifted in any order.
         for (int i = 0; i < n; ++i)

@@ -187,7 +187,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
                              : " and maybe a finger 0 to " + std::to_string(kMaxFinger)));
         break;
     case CommandKind::Touches: {
-        const std::string usage = "touches needs a phase (down, move or up) and 1 to " +
+        const std::string usage = "touches needs a phase (down, move, up or cancel) and 1 to " +
                                   std::to_string(kMaxFingers) + " fingers as ID X Y (ID 0 to " +
                                   std::to_string(kMaxFinger) + ", each once)";
         if (args < 4 || (args - 1) % 3 != 0 || (args - 1) / 3 > kMaxFingers) return fail(usage);
@@ -197,6 +197,8 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
             cmd.phase = CommandKind::Move;
         else if (words[1] == "up")
             cmd.phase = CommandKind::Up;
+        else if (words[1] == "cancel")
+            cmd.phase = CommandKind::None;
         else
             return fail(usage);
         for (size_t i = 2; i + 2 < words.size(); i += 3) {

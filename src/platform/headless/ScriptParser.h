@@ -28,7 +28,7 @@ enum class CommandKind {
     Dump,
     Shot,
     Quit,
-    Touches, ///< one touch phase for several fingers at once
+    Touches, ///< one touch phase (or a cancel) for several fingers at once
     Start,   ///< replace the running scene with a screen's scene, as --start does
     Monkey,  ///< a seeded run of random events with invariant checks
     Check,   ///< the monkey's invariant checks, once
@@ -54,7 +54,8 @@ struct Command {
     std::vector<uint32_t> values;
     /// down, move, up: the finger (0 unless given).
     int finger = 0;
-    /// touches: the phase (Down, Move or Up) and each finger's id and point.
+    /// touches: the phase (Down, Move, Up, or None for cancel: the system took the touches
+    /// away) and each finger's id and point.
     CommandKind phase = CommandKind::None;
     struct FingerPoint {
         int id;

@@ -302,7 +302,8 @@ void Simulator::touch(int phase, const std::vector<Command::FingerPoint>& finger
 void Simulator::touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers) {
     engine::TouchPhase p = phase == CommandKind::Down   ? engine::TouchPhase::Began
                            : phase == CommandKind::Move ? engine::TouchPhase::Moved
-                                                        : engine::TouchPhase::Ended;
+                           : phase == CommandKind::Up   ? engine::TouchPhase::Ended
+                                                        : engine::TouchPhase::Cancelled;
     touch(static_cast<int>(p), fingers);
     step();
 }

@@ -86,7 +86,8 @@ public:
     void down(float x, float y, int finger = 0);
     void move(float x, float y, int finger = 0);
     void up(float x, float y, int finger = 0);
-    /// One touch phase (Down, Move or Up) for several fingers at once, then one frame.
+    /// One touch phase (Down, Move, Up; None: cancelled) for several fingers at once, then one
+    /// frame.
     void touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers);
     /// Replaces the running scene with screen `name`'s scene at once, as --start does; false
     /// (and nothing changes) when no such screen is registered.

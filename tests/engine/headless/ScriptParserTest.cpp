@@ -44,6 +44,8 @@ TEST(ScriptParser, GoodLinesGiveTheirCommands) {
         {"resume", CommandKind::Resume, 0, 0, 0, "", ""},
         {"surface", CommandKind::Surface, 0, 0, 0, "", ""},
         {"quit", CommandKind::Quit, 0, 0, 0, "", ""},
+        {"start Phase_2", CommandKind::Start, 0, 0, 0, "Phase_2", ""},
+        {"check", CommandKind::Check, 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         auto r = ScriptParser::parseLine(c.line, 4);
@@ -62,6 +64,66 @@ TEST(ScriptParser, RandTakesUnsigned32BitValues) {
     auto r = ScriptParser::parseLine("rand 0 7 4294967295 0xFFFFFFFF 0x10", 1);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.command.values, (std::vector<uint32_t>{0, 7, 4294967295u, 4294967295u, 16}));
+}
+
+TEST(ScriptParser, FingersMonkeyAndTheirLimits) {
+    auto down = ScriptParser::parseLine("down 1 2 3", 1);
+    ASSERT_TRUE(down.ok) << down.error;
+    EXPECT_EQ(down.command.finger, 3);
+    EXPECT_EQ(ScriptParser::parseLine("up 1 2", 1).command.finger, 0);
+
+    struct Case {
+        const char* line;
+        CommandKind phase;
+        std::vector<int> ids;
+    } touches[] = {
+        {"touches down 1 10 20 2 30 40", CommandKind::Down, {1, 2}},
+        {"touches move 0 1 1", CommandKind::Move, {0}},
+        {"touches up 3 1 1 1 2 2 2 3 3", CommandKind::Up, {3, 1, 2}},
+        {"touches cancel 1 5 5 2 6 6", CommandKind::None, {1, 2}},
+    };
+    for (const Case& c : touches) {
+        auto r = ScriptParser::parseLine(c.line, 1);
+        ASSERT_TRUE(r.ok) << c.line << ": " << r.error;
+        EXPECT_EQ(r.command.kind, CommandKind::Touches);
+        EXPECT_EQ(r.command.phase, c.phase) << c.line;
+        std::vector<int> ids;
+        for (const auto& f : r.command.fingers)
+            ids.push_back(f.id);
+        EXPECT_EQ(ids, c.ids) << c.line;
+    }
+    auto first = ScriptParser::parseLine("touches down 1 10 20 2 30 40", 1);
+    EXPECT_FLOAT_EQ(first.command.fingers[1].x, 30);
+    EXPECT_FLOAT_EQ(first.command.fingers[1].y, 40);
+
+    auto monkey = ScriptParser::parseLine("monkey 1000 0xFFFFFFFF", 1);
+    ASSERT_TRUE(monkey.ok) << monkey.error;
+    EXPECT_EQ(monkey.command.count, 1000u);
+    EXPECT_EQ(monkey.command.seed, 4294967295u);
+    EXPECT_TRUE(monkey.command.hasSeed);
+    EXPECT_FALSE(ScriptParser::parseLine("monkey 5", 1).command.hasSeed);
+
+    const char* bad[] = {"tap 1 2 3",
+                         "down 1 2 10",
+                         "down 1 2 -1",
+                         "down 1 2 0x1",
+                         "touches down",
+                         "touches down 1 2",
+                         "touches fly 1 2 3",
+                         "touches up 1 2 3 1 4 5",
+                         "touches down 1 1e9 0",
+                         "touches down 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 6 6 6",
+                         "start",
+                         "start a b",
+                         "check now",
+                         "monkey",
+                         "monkey -1",
+                         "monkey 1.5",
+                         "monkey 100000001",
+                         "monkey 5 4294967296",
+                         "monkey 5 6 7"};
+    for (const char* line : bad)
+        EXPECT_FALSE(ScriptParser::parseLine(line, 1).ok) << line;
 }
 
 TEST(ScriptParser, BadLinesAreErrorsNamingTheLine) {
