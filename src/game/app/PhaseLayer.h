@@ -1,6 +1,10 @@
-// What the overlays of a phase (its settings panel and progress layer) need of the phase.
+// What the three phases share: the opening notices to the host, the home button, and what
+// their overlays (settings panel, progress layer) need of them.
 #pragma once
 
+#include <functional>
+
+#include "engine/scene/Menu.h"
 #include "game/app/ScreenLayer.h"
 
 class commonProgressBar;
@@ -13,6 +17,14 @@ class PhaseLayer : public ScreenLayer {
 public:
     /// The phase's progress layer (bar and curtain), or null before it is built.
     virtual commonProgressBar* getProgressLayer() const = 0;
+
+protected:
+    /// What a phase does first when built: sets cur_level, hides the host's cross-promotion
+    /// button, tells the host the title screen is not showing and sends the screen name.
+    void announcePhase(int level, const char* screenName);
+    /// Builds the home button ("Setting_Menu.png", tag 1001) in a menu of its own at (60, 70),
+    /// z-order 10000, disabled: the phase enables it 2 s later. Fills `button` and `menu`.
+    void buildHomeButton(std::function<void()> onTap, engine::MenuItemImage*& button, engine::Menu*& menu);
 };
 
 } // namespace game

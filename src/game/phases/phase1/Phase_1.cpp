@@ -13,8 +13,6 @@
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/RoundFadeTransition.h"
-#include "game/bridge/GoogleAnalytics.h"
-#include "game/bridge/demoClass.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
@@ -39,11 +37,7 @@ float Phase_1::xI(float x) {
 
 bool Phase_1::init() {
     if (!Layer::init()) return false;
-    cur_level = 1;
-
-    demoClass::ORBPromotion_HideMoreButton();
-    demoClass::ORBPromotion_ShowHomeScreenPopup(false);
-    GoogleAnalytics::sendScreen("Zumbalo_Phase_1");
+    announcePhase(1, "Zumbalo_Phase_1");
 
     setBackKeyEnabled(false);
     setTouchEnabled(true);
@@ -89,16 +83,7 @@ bool Phase_1::init() {
     Set_Background();
     Create_Animation();
 
-    levelButton = MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png",
-                                        [this](Ref* sender) { method_level(sender); });
-    levelButton->setName("levelButton");
-    levelButton->setScale(designScale());
-    levelButton->setTag(1001);
-    levelMenu = Menu::create(levelButton);
-    levelMenu->setName("levelMenu");
-    levelMenu->setPosition(designX(60), designY(70));
-    addChild(levelMenu, 10000);
-    levelButton->setEnabled(false);
+    buildHomeButton([this] { method_level(levelButton); }, levelButton, levelMenu);
     scheduleOnce([this](float) { Level_button_tap(); }, 2.0f, "Level_button_tap");
     return true;
 }

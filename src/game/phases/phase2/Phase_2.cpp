@@ -13,8 +13,6 @@
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/RoundFadeTransition.h"
-#include "game/bridge/GoogleAnalytics.h"
-#include "game/bridge/demoClass.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
@@ -30,10 +28,7 @@ Phase_2::~Phase_2() = default;
 
 bool Phase_2::init() {
     if (!Layer::init()) return false;
-    demoClass::ORBPromotion_HideMoreButton();
-    demoClass::ORBPromotion_ShowHomeScreenPopup(false);
-    cur_level = 2;
-    GoogleAnalytics::sendScreen("Zumbalo_Phase_2");
+    announcePhase(2, "Zumbalo_Phase_2");
 
     setBackKeyEnabled(false);
     setTouchEnabled(true);
@@ -84,16 +79,7 @@ bool Phase_2::init() {
     setPositionX(getPositionX() + static_cast<float>(I5_Width));
     scheduleBannerCheck(true);
 
-    levelButton =
-        MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png", [this](Ref*) { method_level(); });
-    levelButton->setName("levelButton");
-    levelButton->setScale(designScale());
-    levelButton->setTag(1001);
-    levelMenu = Menu::create(levelButton);
-    levelMenu->setName("levelMenu");
-    levelMenu->setPosition(designX(60), designY(70));
-    addChild(levelMenu, 10000);
-    levelButton->setEnabled(false);
+    buildHomeButton([this] { method_level(); }, levelButton, levelMenu);
     scheduleOnce([this](float) { Level_button_tap(); }, 2.0f, "Level_button_tap");
     return true;
 }

@@ -11,8 +11,6 @@
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/RoundFadeTransition.h"
-#include "game/bridge/GoogleAnalytics.h"
-#include "game/bridge/demoClass.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/screens/Level_screen.h"
@@ -74,10 +72,7 @@ skeleton::SkeletonAnimation* makeSkeleton(const char* json, const char* atlas, c
 bool Phase_3::init() {
     if (!Layer::init()) return false;
 
-    cur_level = 3;
-    demoClass::ORBPromotion_HideMoreButton();
-    demoClass::ORBPromotion_ShowHomeScreenPopup(false);
-    GoogleAnalytics::sendScreen("Zumbalo_Phase_3");
+    announcePhase(3, "Zumbalo_Phase_3");
 
     setBackKeyEnabled(false);
     setTouchEnabled(false);
@@ -265,16 +260,7 @@ bool Phase_3::init() {
     scheduleStartKeyBack(2.0f);
     scheduleBannerCheck(true);
 
-    levelButton = engine::MenuItemImage::create("Setting_Menu.png", "Setting_Menu.png",
-                                                [this](engine::Ref*) { method_level(); });
-    levelButton->setName("levelButton");
-    levelButton->setScale(designScale());
-    levelButton->setTag(1001);
-    levelMenu = engine::Menu::create(levelButton);
-    levelMenu->setName("levelMenu");
-    levelMenu->setPosition(at(60, 70));
-    addChild(levelMenu, 10000);
-    levelButton->setEnabled(false);
+    buildHomeButton([this] { method_level(); }, levelButton, levelMenu);
     scheduleOnce([this](float) { Level_button_tap(); }, 2.0f, "Level_button_tap");
     return true;
 }
