@@ -59,6 +59,30 @@ std::string defaultAssetFolder() {
     return ZB_SIM_ASSETS;
 }
 
+namespace {
+// No GL context exists until something is drawn off-screen (a shot, the share picture): the
+// first paint makes one and hands over to the real painter; runs that draw nothing need no GL.
+class LazyPainter : public engine::OffscreenPainter {
+public:
+    bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
+               std::vector<unsigned char>& rgba) override {
+        if (m_failed || !render::installOffscreenPainter()) {
+            m_failed = true;
+            return false;
+        }
+        engine::OffscreenPainter* real = engine::getOffscreenPainter();
+        return real && real != this && real->paint(nodes, width, height, rgba);
+    }
+
+private:
+    bool m_failed = false;
+};
+LazyPainter& lazyPainter() {
+    static LazyPainter painter;
+    return painter;
+}
+} // namespace
+
 Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
@@ -130,6 +154,7 @@ bool Simulator::startup(std::string* error) {
         }
         if (!sets.empty()) store.flush();
 
+        if (!engine::getOffscreenPainter()) engine::setOffscreenPainter(&lazyPainter());
         engine::seedRandom(m_options.seed);
         engine::Application::setCurrentLanguageCode(m_options.lang);
         audio::setEngine(std::make_unique<audio::RecordingAudio>());
@@ -383,12 +408,6 @@ void Simulator::rand(const std::vector<uint32_t>& values) {
 void Simulator::shot(const std::string& file) {
     int width = 0, height = 0;
     engine::OffscreenPainter* painter = engine::getOffscreenPainter();
-    if (!painter && !m_triedRenderer) {
-        // The off-screen context is made on the first shot only: runs without shots need no GL.
-        m_triedRenderer = true;
-        render::installOffscreenPainter();
-        painter = engine::getOffscreenPainter();
-    }
     engine::Scene* scene = runningScene();
     if (!painter) {
         engine::log("shot: no renderer in this build");

@@ -137,7 +137,6 @@ private:
     bool m_started = false;
     bool m_quit = false;
     bool m_failed = false;
-    bool m_triedRenderer = false;
 };
 
 } // namespace headless
