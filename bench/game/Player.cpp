@@ -17,6 +17,7 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/Layout.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/phases/phase1/Phase_1.h"
 #include "game/phases/phase2/Phase_2.h"
 #include "game/phases/phase3/Phase_3.h"
 #include "platform/headless/ScriptParser.h"
@@ -215,6 +216,58 @@ void stayOn(Player& p, const std::string& screen) {
     }
 }
 
+// --- Phase 1: tap each fallen pin, then the right number ----------------------------------
+
+void playPhase1(Player& p) {
+    auto phase = [&] { return dynamic_cast<Phase_1*>(p.sim().findNode("Phase_1")); };
+    auto pin = [](Phase_1* ph, int i) {
+        return i < 3 ? ph->dogPins[static_cast<size_t>(i)] : ph->boyPins[static_cast<size_t>(i - 3)];
+    };
+    auto fallen = [&](Phase_1* ph) {
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            if (pin(ph, i) && pin(ph, i)->getRotation() >= 90) ++n;
+        return n;
+    };
+    for (;;) {
+        stayOn(p, "Phase_1");
+        Phase_1* ph = phase();
+        if (!ph) {
+            p.frame();
+            continue;
+        }
+        // The balls are thrown by the round's own timer; the child waits for every pin to lie.
+        if (!p.waitUntil(
+                [&] {
+                    Phase_1* q = phase();
+                    return q && q->dogCount > 0 && fallen(q) == q->dogCount + q->boyCount &&
+                           q->isTouchEnabled();
+                },
+                25))
+            continue;
+        p.wait(0.5);
+        for (int i = 0; i < 6; ++i) {
+            Phase_1* q = phase();
+            if (!q || !pin(q, i) || pin(q, i)->getRotation() < 90 || q->pinCounted[static_cast<size_t>(i)])
+                continue;
+            p.tapNode(i < 3 ? "dogPins[" + std::to_string(i) + "]"
+                            : "boyPins[" + std::to_string(i - 3) + "]");
+            p.wait(0.6);
+        }
+        bool up = p.waitUntil(
+            [&] {
+                Phase_1* q = phase();
+                return q && q->rightButton && q->rightButton->getScale() > 0.9f * designScale();
+            },
+            10);
+        if (!up) continue;
+        p.wait(1.0);
+        p.tapNode("rightButton");
+        p.roundAnswered();
+        p.wait(1.0);
+    }
+}
+
 // --- Phase 2: tap the piles, then the board with the total -------------------------------
 
 void playPhase2(Player& p) {
@@ -394,7 +447,9 @@ bool playScreen(Player& p, const std::string& screen, double seconds) {
     std::mt19937 rng(20261223);
     p.setEndTime(p.time() + seconds);
     try {
-        if (screen == "Phase_2")
+        if (screen == "Phase_1")
+            playPhase1(p);
+        else if (screen == "Phase_2")
             playPhase2(p);
         else if (screen == "Phase_3")
             playPhase3(p, rng);
