@@ -1,5 +1,6 @@
 // The GLES2 scene renderer: one shader, one streaming vertex buffer, quads batched until the
-// texture or the blend mode changes.
+// texture or the blend mode changes. Small pictures share atlas pages, so that sprites of
+// different pictures drawn one after another still make one batch.
 #include "render/Renderer.h"
 
 #include <GLES2/gl2.h>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kMaxQuads = 16384; // 4 vertices each fit 16-bit indices
 constexpr unsigned long kCollectEvery = 120;
 constexpr size_t kMaxLabelTextures = 512;
+constexpr int kPageSize = 2048;      // atlas pages are this many pixels on each side
+constexpr int kMaxPackedSide = 1024; // larger pictures keep a texture of their own
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -42,8 +45,13 @@ void main() {
 }
 )";
 
+// Texture coordinates on a 2048-pixel page need more than mediump's 11 bits where it has them.
 const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
@@ -92,8 +100,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     // GL names die with their context; only the engine-side handles are cleared here.
-    for (auto& t : m_uploaded)
-        t->m_gpuHandle = 0;
+    for (auto& [texture, u] : m_uploaded)
+        texture->m_gpuHandle = 0;
     if (engine::getOffscreenPainter() == this) engine::setOffscreenPainter(nullptr);
 }
 
@@ -146,55 +154,185 @@ void Renderer::ensureGL() {
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
                  GL_STREAM_DRAW);
-    const unsigned char white[4] = {255, 255, 255, 255};
-    m_white = makeTexture(1, 1, white);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // Pages keep their size for the renderer's life, so that a new context finds every place.
+    if (m_pages.empty()) m_pageSize = std::min(kPageSize, std::max(64, static_cast<int>(maxSize)));
 }
 
 void Renderer::reloadGLState() {
     // The old context and every name in it are gone: forget them without deleting.
     m_glReady = false;
-    m_program = m_vbo = m_ibo = m_white = 0;
+    m_program = m_vbo = m_ibo = 0;
     m_fbo = m_fboColor = 0;
     m_fboW = m_fboH = 0;
     m_glTexture = 0;
-    for (auto& t : m_uploaded)
-        t->m_gpuHandle = 0;
-    m_uploaded.clear();
     m_labels.clear();
+    for (auto& page : m_pages)
+        if (page) page->name = 0;
     ensureGL();
+    // Pages are made again with every picture in the place it had, so that they draw the
+    // same pixels; a picture only this renderer still holds is let go.
+    for (auto& page : m_pages)
+        if (page) makePageTexture(*page);
+    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+        Uploaded& u = it->second;
+        u.texture->m_gpuHandle = 0;
+        u.region.name = 0;
+        bool keep = u.texture->getReferenceCount() > 1 && u.texture->isValid();
+        if (keep) {
+            const auto& pixels = u.texture->getPixels();
+            int w = u.texture->getPixelsWide(), h = u.texture->getPixelsHigh();
+            bool fits = u.page < 0 || (u.place.w == w + 2 && u.place.h == h + 2);
+            keep = fits && store(u, pixels, w, h);
+            u.texture->releasePixels();
+        }
+        if (keep) {
+            u.texture->m_gpuHandle = u.region.name;
+            ++it;
+        } else {
+            releaseSlot(u, true);
+            it = m_uploaded.erase(it);
+        }
+    }
     for (engine::Texture2D* t : engine::TextureCache::getInstance().all())
-        if (t && t->isValid()) upload(t);
+        if (t && t->isValid() && !t->m_gpuHandle) upload(t);
 }
 
-unsigned Renderer::upload(engine::Texture2D* texture) {
+unsigned Renderer::makePageTexture(Page& page) {
+    page.name = makeTexture(m_pageSize, m_pageSize, nullptr);
+    m_glTexture = page.name;
+    // Cleared to transparent a band at a time, so that no page-sized buffer is needed.
+    constexpr int kBand = 64;
+    std::vector<unsigned char> clear(static_cast<size_t>(m_pageSize) * kBand * 4, 0);
+    for (int y = 0; y < m_pageSize; y += kBand)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, m_pageSize - y), GL_RGBA,
+                        GL_UNSIGNED_BYTE, clear.data());
+    // A white 1 x 1 picture in its own gutter at the page's first place.
+    const unsigned char white[9 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, 3, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return page.name;
+}
+
+int Renderer::newPage() {
+    auto page = std::make_unique<Page>(m_pageSize);
+    page->packer.allocate(3, 3); // the white texel's place, see makePageTexture()
+    page->whiteU = page->whiteV = 1.5f / static_cast<float>(m_pageSize);
+    makePageTexture(*page);
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (!m_pages[i]) {
+            m_pages[i] = std::move(page);
+            return static_cast<int>(i);
+        }
+    m_pages.push_back(std::move(page));
+    return static_cast<int>(m_pages.size() - 1);
+}
+
+bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h) {
+    if (pixels.size() != static_cast<size_t>(w) * h * 4) return false;
+    if (u.page < 0) {
+        u.region = {makeTexture(w, h, pixels.data()), 0, 0, 1, 1};
+        m_glTexture = u.region.name;
+        return true;
+    }
+    Page& page = *m_pages[static_cast<size_t>(u.page)];
+    // The picture inside a one-pixel ring of copies of its edge pixels: sampling at its very
+    // edge blends only with itself, as clamping to the edge of a texture of its own would.
+    int pw = w + 2, ph = h + 2;
+    std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
+    for (int y = 0; y < ph; ++y) {
+        int sy = std::clamp(y - 1, 0, h - 1);
+        const unsigned char* src = &pixels[static_cast<size_t>(sy) * w * 4];
+        unsigned char* dst = &padded[static_cast<size_t>(y) * pw * 4];
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + 4, src, static_cast<size_t>(w) * 4);
+        std::memcpy(dst + static_cast<size_t>(pw - 1) * 4, src + static_cast<size_t>(w - 1) * 4, 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    m_glTexture = page.name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, u.place.x, u.place.y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    auto size = static_cast<float>(m_pageSize);
+    u.region = {page.name, static_cast<float>(u.place.x + 1) / size, static_cast<float>(u.place.y + 1) / size,
+                static_cast<float>(u.place.x + 1 + w) / size, static_cast<float>(u.place.y + 1 + h) / size};
+    return true;
+}
+
+void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
+    if (u.page < 0) {
+        if (deleteNames && u.region.name) glDeleteTextures(1, &u.region.name);
+    } else if (auto& page = m_pages[static_cast<size_t>(u.page)]) {
+        page->packer.release(u.place);
+        if (--page->textures <= 0) {
+            if (deleteNames && page->name) glDeleteTextures(1, &page->name);
+            page.reset();
+        }
+    }
+    u.region.name = 0;
+    u.texture->m_gpuHandle = 0;
+}
+
+Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     const auto& pixels = texture->getPixels();
-    if (pixels.size() != static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4)
-        return 0;
-    GLuint name = makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), pixels.data());
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (pixels.size() != static_cast<size_t>(w) * h * 4) return {};
+    Uploaded u;
+    u.texture = texture;
+    if (w <= kMaxPackedSide && h <= kMaxPackedSide && w + 2 <= m_pageSize && h + 2 <= m_pageSize) {
+        for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
+            if (m_pages[i])
+                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2))
+                    u.page = static_cast<int>(i), u.place = *place;
+        if (u.page < 0) {
+            int i = newPage();
+            if (auto place = m_pages[static_cast<size_t>(i)]->packer.allocate(w + 2, h + 2))
+                u.page = i, u.place = *place;
+        }
+        if (u.page >= 0) ++m_pages[static_cast<size_t>(u.page)]->textures;
+    }
+    store(u, pixels, w, h);
     // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
     texture->releasePixels();
-    m_glTexture = name;
-    texture->m_gpuHandle = name;
-    m_uploaded.emplace_back(texture);
-    return name;
+    texture->m_gpuHandle = u.region.name;
+    Region region = u.region;
+    m_uploaded[texture] = std::move(u);
+    return region;
 }
 
-unsigned Renderer::textureFor(engine::Texture2D* texture) {
-    if (!texture || !texture->isValid()) return 0;
-    if (texture->m_gpuHandle) return texture->m_gpuHandle;
+Renderer::Region Renderer::textureFor(engine::Texture2D* texture) {
+    if (!texture || !texture->isValid()) return {};
+    if (texture->m_gpuHandle) {
+        auto it = m_uploaded.find(texture);
+        if (it != m_uploaded.end()) return it->second.region;
+        return {texture->m_gpuHandle, 0, 0, 1, 1};
+    }
     return upload(texture);
 }
 
+Renderer::Region Renderer::white() {
+    const Page* first = nullptr;
+    for (const auto& page : m_pages) {
+        if (!page) continue;
+        if (page->name == m_batchTexture && !m_vertices.empty())
+            return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV};
+        if (!first) first = page.get();
+    }
+    if (!first) first = m_pages[static_cast<size_t>(newPage())].get();
+    return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV};
+}
+
 void Renderer::collectUnusedTextures() {
-    // A texture only this renderer still holds can no longer be drawn: free its GL name.
-    auto it = std::remove_if(m_uploaded.begin(), m_uploaded.end(), [](const auto& t) {
-        if (t->getReferenceCount() > 1) return false;
-        GLuint name = t->m_gpuHandle;
-        if (name) glDeleteTextures(1, &name);
-        t->m_gpuHandle = 0;
-        return true;
-    });
-    m_uploaded.erase(it, m_uploaded.end());
+    // A texture only this renderer still holds can no longer be drawn: free its place.
+    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+        if (it->second.texture->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        releaseSlot(it->second, true);
+        it = m_uploaded.erase(it);
+    }
     auto& labels = m_labels;
     for (auto l = labels.begin(); l != labels.end();) {
         if (m_frame - l->second.lastUsed > kCollectEvery * 4) {
@@ -338,7 +476,8 @@ void Renderer::drawNode(engine::Node* node, const engine::AffineTransform& world
     if (auto* layer = dynamic_cast<engine::LayerColor*>(node)) {
         const auto& c = layer->getColor();
         const auto& s = layer->getContentSize();
-        quadRect(m_white, Blend::Alpha, world, {0, 0, s.width, s.height}, 0, 0, 1, 1,
+        Region w = white();
+        quadRect(w.name, Blend::Alpha, world, {0, 0, s.width, s.height}, w.u0, w.v0, w.u1, w.v1,
                  {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
         return;
     }
@@ -349,23 +488,23 @@ void Renderer::drawNode(engine::Node* node, const engine::AffineTransform& world
 }
 
 void Renderer::drawSprite(engine::Sprite* sprite, const engine::AffineTransform& world, float opacity) {
-    unsigned tex = textureFor(sprite->getTexture());
-    if (!tex) return;
+    Region tex = textureFor(sprite->getTexture());
+    if (!tex.name) return;
     const auto& s = sprite->getContentSize();
     const auto& c = sprite->getColor();
-    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    float u0 = tex.u0, u1 = tex.u1, v0 = tex.v0, v1 = tex.v1;
     if (sprite->isFlippedX()) std::swap(u0, u1);
     if (sprite->isFlippedY()) std::swap(v0, v1);
-    quadRect(tex, sprite->isAdditive() ? Blend::Additive : Blend::Alpha, world, {0, 0, s.width, s.height}, u0,
-             v0, u1, v1, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
+    quadRect(tex.name, sprite->isAdditive() ? Blend::Additive : Blend::Alpha, world,
+             {0, 0, s.width, s.height}, u0, v0, u1, v1, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
 }
 
 void Renderer::drawProgress(engine::ProgressTimer* timer, const engine::AffineTransform& world,
                             float opacity) {
     engine::Sprite* sprite = timer->getSprite();
     if (!sprite) return;
-    unsigned tex = textureFor(sprite->getTexture());
-    if (!tex) return;
+    Region tex = textureFor(sprite->getTexture());
+    if (!tex.name) return;
     if (timer->getType() != engine::ProgressTimer::Type::Bar) {
         static bool logged = false;
         if (!logged) engine::log("render: radial progress timers are drawn whole");
@@ -382,7 +521,7 @@ void Renderer::drawProgress(engine::ProgressTimer* timer, const engine::AffineTr
     if (sprite->isFlippedX()) u0 = 1 - u0, u1 = 1 - u1;
     if (sprite->isFlippedY()) v0 = 1 - v0, v1 = 1 - v1;
     const auto& c = sprite->getColor();
-    quadRect(tex, Blend::Alpha, world, r, u0, v0, u1, v1,
+    quadRect(tex.name, Blend::Alpha, world, r, tex.u(u0), tex.v(v0), tex.u(u1), tex.v(v1),
              {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity * sprite->getOpacity() / 255.0f});
 }
 
@@ -426,17 +565,17 @@ void Renderer::drawSkeleton(engine::Node* node, const engine::AffineTransform& w
     if (!skel) return;
     const auto& nc = skel->getColor();
     std::string lastFile;
-    unsigned tex = 0;
+    Region tex;
     for (const auto& item : skel->drawItems()) {
         if (item.imageFile != lastFile || lastFile.empty()) {
             lastFile = item.imageFile;
             tex = textureFor(engine::TextureCache::getInstance().addImage(item.imageFile));
         }
-        if (!tex) continue;
+        if (!tex.name) continue;
         engine::Vec2 c[4];
         for (int k = 0; k < 4; ++k)
             c[k] = world.apply(item.corners[k]);
-        quad(tex, Blend::Alpha, c, item.u0, item.v0, item.u1, item.v1,
+        quad(tex.name, Blend::Alpha, c, tex.u(item.u0), tex.v(item.v0), tex.u(item.u1), tex.v(item.v1),
              {item.color.r / 255.0f * nc.r / 255.0f, item.color.g / 255.0f * nc.g / 255.0f,
               item.color.b / 255.0f * nc.b / 255.0f, item.alpha / 255.0f * opacity});
     }
@@ -445,8 +584,8 @@ void Renderer::drawSkeleton(engine::Node* node, const engine::AffineTransform& w
 void Renderer::drawParticles(engine::Node* node, const engine::AffineTransform& world, float opacity) {
     auto* ps = dynamic_cast<particles::ParticleSystem*>(node);
     if (!ps) return;
-    unsigned tex = textureFor(engine::TextureCache::getInstance().addImage(ps->getTextureFile()));
-    if (!tex) return;
+    Region tex = textureFor(engine::TextureCache::getInstance().addImage(ps->getTextureFile()));
+    if (!tex.name) return;
     Blend blend = ps->isAdditive() ? Blend::Additive : Blend::Alpha;
     constexpr float kDegToRad = 3.14159265358979f / 180.0f;
     for (const auto& p : ps->drawItems()) {
@@ -461,7 +600,7 @@ void Renderer::drawParticles(engine::Node* node, const engine::AffineTransform& 
         engine::Vec2 c[4];
         for (int k = 0; k < 4; ++k)
             c[k] = world.apply(local[k]);
-        quad(tex, blend, c, 0, 0, 1, 1, {p.r, p.g, p.b, p.a * opacity});
+        quad(tex.name, blend, c, tex.u0, tex.v0, tex.u1, tex.v1, {p.r, p.g, p.b, p.a * opacity});
     }
 }
 

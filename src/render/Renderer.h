@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TextureCache.h"
+#include "render/AtlasPacker.h"
 
 namespace engine {
 class Node;
@@ -66,6 +67,30 @@ private:
     struct Tint {
         float r, g, b, a; // 0..1, not yet premultiplied
     };
+    /// Where a picture lies in the GL texture that holds it: a page's sub-rectangle or a whole
+    /// texture of its own. Picture coordinates 0..1 map linearly onto u0..u1 and v0..v1.
+    struct Region {
+        unsigned name = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        float u(float t) const { return u0 + (u1 - u0) * t; }
+        float v(float t) const { return v0 + (v1 - v0) * t; }
+    };
+    /// A shared texture many small pictures are packed into, each inside a gutter of its own
+    /// edge pixels so that linear filtering never reaches a neighbour.
+    struct Page {
+        unsigned name = 0;
+        AtlasPacker packer;
+        int textures = 0;
+        float whiteU = 0, whiteV = 0; // the centre of a white texel, for colour layers
+        explicit Page(int size) : packer(size, size) {}
+    };
+    /// A picture with a GL copy: the reference that keeps it, and where the copy is.
+    struct Uploaded {
+        engine::RefPtr<engine::Texture2D> texture;
+        int page = -1;   // index in m_pages; -1 for a texture of its own
+        AtlasRect place; // with its gutter, on the page
+        Region region;
+    };
 
     void ensureGL();
     void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
@@ -88,12 +113,20 @@ private:
     void quadRect(unsigned texture, Blend blend, const engine::AffineTransform& world,
                   const engine::Rect& rect, float u0, float v0, float u1, float v1, const Tint& tint);
     void flush();
-    unsigned textureFor(engine::Texture2D* texture);
-    unsigned upload(engine::Texture2D* texture);
+    Region textureFor(engine::Texture2D* texture);
+    Region upload(engine::Texture2D* texture);
+    /// Writes `pixels` (w x h) into `u`'s place: its page with the gutter, or a texture of its own.
+    bool store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h);
+    int newPage();
+    unsigned makePageTexture(Page& page);
+    void releaseSlot(Uploaded& u, bool deleteNames);
+    /// The white texel of the batch's page when it is one (so colour layers do not break the
+    /// batch), else of the first page (made when there is none).
+    Region white();
     void collectUnusedTextures();
 
     bool m_glReady = false;
-    unsigned m_program = 0, m_vbo = 0, m_ibo = 0, m_white = 0;
+    unsigned m_program = 0, m_vbo = 0, m_ibo = 0;
     int m_locProjection = -1;
     int m_viewportW = 0, m_viewportH = 0;
     unsigned m_target = 0;
@@ -107,8 +140,11 @@ private:
     int m_lastDrawCalls = 0, m_lastQuads = 0;
     unsigned long m_frame = 0;
 
-    /// Textures with a GL name, held so that their names can be freed once only we hold them.
-    std::vector<engine::RefPtr<engine::Texture2D>> m_uploaded;
+    /// Textures with a GL copy, held so that their places can be freed once only we hold them.
+    std::unordered_map<engine::Texture2D*, Uploaded> m_uploaded;
+    /// Atlas pages (null where a page was freed and not yet made again).
+    std::vector<std::unique_ptr<Page>> m_pages;
+    int m_pageSize = 2048;
     /// Per-file textures that skeletons and particles name by file.
     std::unordered_map<std::string, engine::RefPtr<engine::Texture2D>> m_byFile;
     struct LabelTexture {

@@ -59,6 +59,8 @@ public:
         writePicture(s_dir, "top.png", 20, 20, [](int, int y) {
             return y < 10 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
         });
+        // Wider than any picture an atlas page takes.
+        writePicture(s_dir, "wide.png", 1100, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
         ASSERT_TRUE(render::installOffscreenPainter());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
@@ -213,21 +215,75 @@ TEST_F(RendererTest, DesignAreaStretchesOverAnyTargetSize) {
     EXPECT_EQ(pixel(190, 140), 0);
 }
 
-TEST_F(RendererTest, QuadsOfOneTextureShareADrawCall) {
+TEST_F(RendererTest, QuadsOfOnePageShareADrawCall) {
     m_scene->addChild(engine::LayerColor::create({10, 10, 10}, 255));
     for (int i = 0; i < 300; ++i)
         add("red.png", static_cast<float>(i % 200), static_cast<float>(i % 150));
     shot();
-    EXPECT_EQ(renderer().getDrawCalls(), 2); // the layer, then every sprite
+    EXPECT_EQ(renderer().getDrawCalls(), 1); // the layer's white and the pictures share a page
     EXPECT_EQ(renderer().getQuadCount(), 301);
 
-    m_scene->removeAllChildren();
-    for (int i = 0; i < 10; ++i)
-        add(i % 2 ? "red.png" : "blue.png", 10.0f * i, 10);
-    add("red.png", 50, 50)->setAdditive(true);
-    add("red.png", 60, 50)->setAdditive(true);
-    shot();
-    EXPECT_EQ(renderer().getDrawCalls(), 11); // alternating textures, then one additive batch
+    struct Case {
+        const char* name;
+        std::vector<const char*> files; // drawn in this order, side by side
+        int additive;                   // this many red sprites drawn additively after them
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"two small pictures one after another", {"red.png", "blue.png"}, 0, 1},
+        {"alternating small pictures, then an additive batch",
+         {"red.png", "blue.png", "red.png", "blue.png", "halves.png", "top.png"},
+         2,
+         2},
+        {"a picture too large for a page keeps its own texture", {"red.png", "wide.png", "blue.png"}, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->removeAllChildren();
+        float x = 10;
+        for (const char* f : c.files)
+            add(f, x += 10, 10);
+        for (int i = 0; i < c.additive; ++i)
+            add("red.png", 50.0f + 10.0f * i, 50)->setAdditive(true);
+        shot();
+        EXPECT_EQ(renderer().getDrawCalls(), c.drawCalls);
+    }
+}
+
+TEST_F(RendererTest, MagnifiedPicturesShowNoNeighbourFromTheirPage) {
+    // Pictures next to each other on a page, each blown up: linear filtering at their edges
+    // must find only their own colour.
+    const char* files[] = {"blue.png", "red.png", "blue.png", "halves.png"};
+    for (const char* f : files)
+        add(f, 10, 10)->setScale(0.1f);
+    auto* red = add("red.png", 100, 75);
+    red->setScale(7.0f); // 140 x 140, from (30, 5) to (170, 145)
+    auto px = shot();
+    for (auto [x, y] : {std::pair{31, 75}, {168, 75}, {100, 6}, {100, 144}, {31, 6}, {168, 144}})
+        EXPECT_TRUE(near(at(px, x, y), kRed, 2)) << "at " << x << "," << y << " got " << at(px, x, y);
+}
+
+TEST_F(RendererTest, PicturesDroppedAfterASceneChangeFreeTheirPlaces) {
+    // Pictures come and go over many scene changes; each comes back in a freed place or a new
+    // page and still shows its own pixels.
+    auto& cache = engine::TextureCache::getInstance();
+    const char* files[] = {"red.png", "blue.png", "halves.png", "top.png"};
+    const Rgba want[] = {kRed, kBlue, kGreen, kWhite};
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        m_scene->removeAllChildren();
+        int i = round % 4, j = (round + 1) % 4;
+        add(files[i], 50, 75);
+        add(files[j], 150, 75);
+        auto px = shot();
+        EXPECT_TRUE(near(at(px, 45, 80), want[i])) << at(px, 45, 80);
+        EXPECT_TRUE(near(at(px, 145, 80), want[j])) << at(px, 145, 80);
+        m_scene->removeAllChildren();
+        cache.removeUnusedTextures();
+        for (int f = 0; f < 120; ++f) // long enough for the renderer to collect what it alone holds
+            shot(4, 4);
+        m_shotW = kW;
+    }
 }
 
 TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {
