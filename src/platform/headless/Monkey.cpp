@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/transitions/TransitionScene.h"
@@ -597,6 +598,20 @@ MonkeyReport Monkey::run(uint64_t events) {
     const double startTime = m_sim.time();
     if (engine::Scene* s = m_sim.runningScene()) m_report.screens.insert(engine::sceneDisplayName(s));
     m_sim.clearTrace();
+    // No off-screen drawing while the monkey runs: the software GL keeps a shared screen's
+    // textures in ordinary memory, which would read as the game's memory growing. Sharing still
+    // runs; only its picture stays empty.
+    struct NoPainter : engine::OffscreenPainter {
+        bool paint(const std::vector<engine::Node*>&, int, int, std::vector<unsigned char>&) override {
+            return false;
+        }
+    } noPainter;
+    engine::OffscreenPainter* previousPainter = engine::getOffscreenPainter();
+    engine::setOffscreenPainter(&noPainter);
+    struct RestorePainter {
+        engine::OffscreenPainter* painter;
+        ~RestorePainter() { engine::setOffscreenPainter(painter); }
+    } restorePainter{previousPainter};
 
     g_running = this;
     g_crashPath = m_replayPath;
