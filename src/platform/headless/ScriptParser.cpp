@@ -86,11 +86,19 @@ bool parseUnsigned(std::string_view token, uint64_t max, uint64_t& out) {
             d = c - 'A' + 10;
         else
             return false;
-        if (v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
+        // A digit larger than the limit itself would wrap the bound below.
+        if (static_cast<uint64_t>(d) > max ||
+            v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
+            return false;
         v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     }
     out = v;
     return true;
+}
+
+// Counts are decimal only; hexadecimal is for rand values and seeds.
+bool isHex(std::string_view token) {
+    return token.size() > 1 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
 }
 
 std::string quoted(std::string_view s) {
@@ -146,7 +154,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     };
     auto finger = [&](std::string_view token, int& out) -> bool {
         uint64_t v;
-        if (!parseUnsigned(token, kMaxFinger, v) || token.starts_with("0x")) return false;
+        if (!parseUnsigned(token, kMaxFinger, v) || isHex(token)) return false;
         out = static_cast<int>(v);
         return true;
     };
@@ -170,7 +178,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     }
     case CommandKind::Frames: {
         uint64_t n;
-        if (args != 1 || !parseUnsigned(words[1], kMaxFrames, n) || words[1].starts_with("0x"))
+        if (args != 1 || !parseUnsigned(words[1], kMaxFrames, n) || isHex(words[1]))
             return fail("frames needs a whole number from 0 to " + std::to_string(kMaxFrames));
         cmd.frames = static_cast<int>(n);
         break;
@@ -217,8 +225,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         break;
     case CommandKind::Monkey: {
         uint64_t n, seed = 0;
-        if (args < 1 || args > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) ||
-            words[1].starts_with("0x"))
+        if (args < 1 || args > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) || isHex(words[1]))
             return fail("monkey needs a number of events from 0 to " + std::to_string(kMaxMonkeyEvents) +
                         " and maybe a 32-bit seed");
         if (args == 2 && !parseUnsigned(words[2], std::numeric_limits<uint32_t>::max(), seed))

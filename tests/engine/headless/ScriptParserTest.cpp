@@ -107,6 +107,8 @@ TEST(ScriptParser, FingersMonkeyAndTheirLimits) {
                          "down 1 2 10",
                          "down 1 2 -1",
                          "down 1 2 0x1",
+                         "down 1 2 0XD",
+                         "frames 0X10",
                          "touches down",
                          "touches down 1 2",
                          "touches fly 1 2 3",
