@@ -25,6 +25,14 @@ protected:
     /// Builds the home button ("Setting_Menu.png", tag 1001) in a menu of its own at (60, 70),
     /// z-order 10000, disabled: the phase enables it 2 s later. Fills `button` and `menu`.
     void buildHomeButton(std::function<void()> onTap, engine::MenuItemImage*& button, engine::Menu*& menu);
+    /// Leaves for the level screen through the round fade (home button and back key): stops
+    /// every sound (then plays "Other button.mp3" when `withClick`), switches the phase's input
+    /// and home button off so a second press starts no second change, and cancels its timers
+    /// and actions so nothing of the round goes on behind the fade.
+    void leaveForLevelScreen(bool withClick);
+
+private:
+    engine::MenuItemImage* m_homeButton = nullptr;
 };
 
 } // namespace game

@@ -346,26 +346,11 @@ void Phase_1::Level_button_tap() {
 }
 
 void Phase_1::method_level(Ref*) {
-    audio::engine().stopAllEffects();
-    audio::engine().playEffect("Other button.mp3");
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    // Nothing of the round goes on behind the fade, and the button is not taken twice.
-    levelButton->setEnabled(false);
-    unscheduleAllCallbacks();
-    stopAllActions();
-    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+    leaveForLevelScreen(true);
 }
 
 void Phase_1::onBackKey() {
-    audio::engine().stopAllEffects();
-    unscheduleAllCallbacks();
-    stopAllActions();
-    // One press leaves; a second one during the fade must not start another change.
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    levelButton->setEnabled(false);
-    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+    leaveForLevelScreen(false);
 }
 
 void Phase_1::onTouchesMoved(const std::vector<Touch*>& touches) {

@@ -351,26 +351,12 @@ void Phase_2::Level_button_tap() {
     levelButton->setEnabled(true);
 }
 
-void Phase_2::leaveForLevelScreen() {
-    // Nothing of the round may go on (or speak) behind the round fade.
-    unscheduleAllCallbacks();
-    stopAllActions();
-    Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
-}
-
 void Phase_2::method_level() {
-    audio::engine().stopAllEffects();
-    audio::engine().playEffect("Other button.mp3");
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    levelButton->setEnabled(false);
-    leaveForLevelScreen();
+    leaveForLevelScreen(true);
 }
 
 void Phase_2::onBackKey() {
-    audio::engine().stopAllEffects();
-    setBackKeyEnabled(false);
-    leaveForLevelScreen();
+    leaveForLevelScreen(false);
 }
 
 void Phase_2::onTouchesMoved(const std::vector<Touch*>& touches) {

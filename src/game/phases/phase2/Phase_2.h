@@ -147,7 +147,6 @@ private:
     // Scene building (Phase_2.cpp).
     void buildScenery();
     void buildCharacters();
-    void leaveForLevelScreen();
     /// Stops a character, clears its track and puts it into its setup pose.
     static void resetCharacter(skeleton::SkeletonAnimation* who);
     /// Runs a hold on a character, after which `idle` is called.

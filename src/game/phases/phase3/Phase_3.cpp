@@ -366,28 +366,11 @@ void Phase_3::Level_button_tap() {
 }
 
 void Phase_3::method_level() {
-    audio::engine().stopAllEffects();
-    audio::engine().playEffect("Other button.mp3");
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    levelButton->setEnabled(false);
-    // Nothing of the round may go on behind the fade: no voice, no timer, no flight.
-    unscheduleAllCallbacks();
-    stopAllActions();
-    goToLevelScreen();
+    leaveForLevelScreen(true);
 }
 
 void Phase_3::onBackKey() {
-    audio::engine().stopAllEffects();
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    unscheduleAllCallbacks();
-    stopAllActions();
-    goToLevelScreen();
-}
-
-void Phase_3::goToLevelScreen() {
-    engine::Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
+    leaveForLevelScreen(false);
 }
 
 void Phase_3::onTouchesMoved(const std::vector<engine::Touch*>& touches) {

@@ -179,8 +179,6 @@ private:
     void holdVoice(const char* file, float seconds);
     /// The monkey rocks: 5 degrees and back, for ever.
     void rockMonkey();
-    /// Replaces the scene with the level screen through the round fade.
-    void goToLevelScreen();
     /// Starts the hint hand at an answer button.
     void showAnswerHint(int index);
 };
