@@ -634,29 +634,30 @@ EaseAction* EaseElasticIn::create(ActionInterval* inner, float period) {
 EaseAction* EaseElasticInOut::create(ActionInterval* inner, float period) {
     return EaseAction::create(inner, ease::elasticInOut, period, "EaseElasticInOut");
 }
+namespace {
+// A curve without a parameter, in the shape EaseAction takes.
+template <float (*Curve)(float)> float withoutParam(float t, float) {
+    return Curve(t);
+}
+} // namespace
+
 EaseAction* EaseBackIn::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::backIn(t); }, 0, "EaseBackIn");
+    return EaseAction::create(inner, withoutParam<ease::backIn>, 0, "EaseBackIn");
 }
 EaseAction* EaseBackOut::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::backOut(t); }, 0, "EaseBackOut");
+    return EaseAction::create(inner, withoutParam<ease::backOut>, 0, "EaseBackOut");
 }
 EaseAction* EaseBackInOut::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::backInOut(t); }, 0, "EaseBackInOut");
+    return EaseAction::create(inner, withoutParam<ease::backInOut>, 0, "EaseBackInOut");
 }
 EaseAction* EaseBounceOut::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::bounceOut(t); }, 0, "EaseBounceOut");
+    return EaseAction::create(inner, withoutParam<ease::bounceOut>, 0, "EaseBounceOut");
 }
 EaseAction* EaseBounceIn::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::bounceIn(t); }, 0, "EaseBounceIn");
+    return EaseAction::create(inner, withoutParam<ease::bounceIn>, 0, "EaseBounceIn");
 }
 EaseAction* EaseSineInOut::create(ActionInterval* inner) {
-    return EaseAction::create(
-        inner, [](float t, float) { return ease::sineInOut(t); }, 0, "EaseSineInOut");
+    return EaseAction::create(inner, withoutParam<ease::sineInOut>, 0, "EaseSineInOut");
 }
 
 } // namespace engine
