@@ -1020,7 +1020,7 @@ def phase3(out):
     bubble.fill(WHITE, INK, 3)
     bubble.circle(34, 128, 12)
     bubble.fill(WHITE, INK, 3)
-    bubble.cloud(112, 68, 164, 100)
+    bubble.cloud(106, 70, 150, 96)
     bubble.blob(WHITE, INK, 3)
     out("Thinking-Bubble.png", bubble, "white thought bubble, small circles towards the lower left")
     plus = Picture(44, 44)
