@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,9 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 // Writes `data` as the store file at `path`: temporary file, fsync, rename, fsync of the folder.
+// Bytes after which the next store write ends the process (a test's simulated power cut).
+std::atomic<long long> g_powerCutAfter{-1};
+
 bool writeStoreFile(const std::string& path, const std::string& data) {
     const std::string tmp = path + ".tmp";
 
@@ -61,6 +65,10 @@ bool writeStoreFile(const std::string& path, const std::string& data) {
     if (fd < 0) {
         log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
         return false;
+    }
+    if (long long cut = g_powerCutAfter.exchange(-1); cut >= 0) {
+        writeAll(fd, data.substr(0, std::min<size_t>(static_cast<size_t>(cut), data.size())));
+        ::_exit(0);
     }
     bool ok = writeAll(fd, data);
     int err = errno;
@@ -297,6 +305,10 @@ bool UserDefault::flush() {
 
 void UserDefault::setWriteBehind(bool on) {
     writeBehind().setEnabled(on);
+}
+
+void UserDefault::cutPowerDuringNextWriteForTests(size_t bytes) {
+    g_powerCutAfter = static_cast<long long>(bytes);
 }
 
 void UserDefault::waitForWrites() {

@@ -31,6 +31,9 @@ public:
     static void setWriteBehind(bool on);
     /// Blocks until every flush so far is written (reset() and a host going away call it).
     static void waitForWrites();
+    /// Test seam: the next write of the store file stops after `bytes` bytes and the process
+    /// ends at once, as if the power failed there (durability tests run it in a child process).
+    static void cutPowerDuringNextWriteForTests(size_t bytes);
 
     /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -112,3 +113,35 @@ TEST(StoreDurability, KilledWritersLeaveAWholeStateThatNeverGoesBack) {
 }
 
 } // namespace
+
+// A power cut at any byte of a flush leaves exactly the state flushed before it. A writer that
+// wrote the store file in place, rather than beside it and then renamed, fails this at once.
+TEST(StoreDurability, APowerCutAtAnyByteOfAFlushLeavesTheEarlierState) {
+    zbtest::TempDir dir;
+    engine::FileUtils::getInstance().setWritablePath(dir.path().string());
+    engine::setLogEcho(false);
+    UserDefault::reset();
+    writeState(UserDefault::getInstance(), 7);
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    const std::string path = UserDefault::getInstance().filePath();
+    const size_t size = std::filesystem::file_size(path);
+
+    for (size_t cut : {size_t{0}, size_t{1}, size / 2, size - 1, size + 10}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault::reset();
+            writeState(UserDefault::getInstance(), 8);
+            UserDefault::cutPowerDuringNextWriteForTests(cut);
+            UserDefault::getInstance().flush();
+            ::_exit(3); // not reached: the cut ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the write did not stop at byte " << cut;
+        std::string broken;
+        EXPECT_EQ(readState(path, &broken), 7) << "cut at byte " << cut << ": " << broken;
+    }
+    engine::setLogEcho(true);
+}
