@@ -239,16 +239,26 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& ac
 }
 } // namespace
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = make<Sequence>(totalDuration(actions));
-    s->m_actions = actions;
-    for (auto* a : actions)
-        a->retain();
-    return s;
+void CompositeAction::update(float t) {
+    float target = t * m_duration;
+    float now = static_cast<float>(m_elapsed);
+    if (target > now) step(target - now);
 }
-Sequence::~Sequence() {
+
+ActionList::~ActionList() {
     for (auto* a : m_actions)
         a->release();
+}
+void ActionList::adopt(const std::vector<FiniteTimeAction*>& actions) {
+    m_actions = actions;
+    for (auto* a : actions)
+        a->retain();
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* s = make<Sequence>(totalDuration(actions));
+    s->adopt(actions);
+    return s;
 }
 Sequence* Sequence::clone() const {
     return create(cloneAll(m_actions));
@@ -283,12 +293,6 @@ float Sequence::step(float dt) {
     }
     return dt;
 }
-void Sequence::update(float t) {
-    // Driven by a wrapper (an easing): move forward to the matching time.
-    float target = t * m_duration;
-    float now = static_cast<float>(m_elapsed);
-    if (target > now) step(target - now);
-}
 void Sequence::stop() {
     if (m_index < m_actions.size() && m_actions[m_index]->isRunning()) m_actions[m_index]->stop();
     ActionInterval::stop();
@@ -296,14 +300,8 @@ void Sequence::stop() {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = make<Spawn>(longestDuration(actions));
-    s->m_actions = actions;
-    for (auto* a : actions)
-        a->retain();
+    s->adopt(actions);
     return s;
-}
-Spawn::~Spawn() {
-    for (auto* a : m_actions)
-        a->release();
 }
 Spawn* Spawn::clone() const {
     return create(cloneAll(m_actions));
@@ -331,11 +329,6 @@ float Spawn::step(float dt) {
         }
     }
     return isDone() ? leftover : 0;
-}
-void Spawn::update(float t) {
-    float target = t * m_duration;
-    float now = static_cast<float>(m_elapsed);
-    if (target > now) step(target - now);
 }
 void Spawn::stop() {
     for (size_t i = 0; i < m_actions.size(); ++i)
@@ -377,11 +370,6 @@ float Repeat::step(float dt) {
         if (m_count < m_times) m_inner->startWithTarget(m_target);
     }
     return dt;
-}
-void Repeat::update(float t) {
-    float target = t * m_duration;
-    float now = static_cast<float>(m_elapsed);
-    if (target > now) step(target - now);
 }
 void Repeat::stop() {
     if (m_inner->isRunning()) m_inner->stop();

@@ -187,8 +187,27 @@ public:
 
 // --- composition ---------------------------------------------------------------------------
 
+/// An action that steps actions of its own: a wrapper that sets its progress (an easing) moves
+/// it forward to the matching time.
+class CompositeAction : public ActionInterval {
+public:
+    void update(float t) override;
+};
+
+/// A composite over a list of actions, each held by one reference.
+class ActionList : public CompositeAction {
+public:
+    ~ActionList() override;
+    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
+
+protected:
+    /// Takes the actions (retaining each).
+    void adopt(const std::vector<FiniteTimeAction*>& actions);
+    std::vector<FiniteTimeAction*> m_actions;
+};
+
 /// Runs actions one after the other; time a step does not use flows into the next one.
-class Sequence : public ActionInterval {
+class Sequence : public ActionList {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     /// Null entries are skipped, so a trailing nullptr is allowed.
@@ -197,24 +216,20 @@ public:
         (((actions != nullptr) ? list.push_back(actions) : void()), ...);
         return create(list);
     }
-    ~Sequence() override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    void update(float t) override;
     void stop() override;
     bool isDone() const override { return m_index >= m_actions.size(); }
     const char* getDescriptionType() const override { return "Sequence"; }
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
     size_t m_index = 0;
 };
 
 /// Runs actions at the same time; done when the longest is.
-class Spawn : public ActionInterval {
+class Spawn : public ActionList {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A> static Spawn* create(A*... actions) {
@@ -222,29 +237,25 @@ public:
         (((actions != nullptr) ? list.push_back(actions) : void()), ...);
         return create(list);
     }
-    ~Spawn() override;
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    void update(float t) override;
     void stop() override;
     bool isDone() const override;
     const char* getDescriptionType() const override { return "Spawn"; }
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
     std::vector<bool> m_done;
 };
 
 /// Runs an action `times` times.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    void update(float t) override;
     void stop() override;
     bool isDone() const override { return m_count >= m_times; }
     const char* getDescriptionType() const override { return "Repeat"; }
