@@ -172,11 +172,13 @@ void Main_screen::shareScreen() {
     target->end();
     setScaleY(std::fabs(static_cast<float>(ScalePixels)) / 100);
 
-    if (target->saveToFile("Image_Save.png"))
-        engine::log("Image Captured Successfully");
-    else
-        engine::log("Image_Save.png could not be written");
-
+    const bool saved = target->saveToFile("Image_Save.png");
     ShowSettingPanel();
+    // The host shares the saved file: without one there is nothing to share.
+    if (!saved) {
+        engine::log("Image_Save.png could not be written; nothing to share");
+        return;
+    }
+    engine::log("Image Captured Successfully");
     demoClass::Open_Share_Sheet();
 }

@@ -171,10 +171,6 @@ TEST_F(TitleSettingPanel, ShareSavesAFullHeightPictureAndOpensTheShareSheet) {
         EXPECT_TRUE(sim.findNode(name)->isVisible()) << name;
         EXPECT_FALSE(std::string(name) != "settingsButton" && item(sim, name)->isEnabled()) << name;
     }
-    auto calls = menustest::eventsSince(sim, from, "host");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0]["method"], "SaveImageAndroidJNI");
-    EXPECT_EQ(calls[0]["arg"], "Image_Save.png");
     auto sounds = menustest::eventsSince(sim, from, "sfx.play");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0]["file"], "Other button.mp3");
@@ -184,11 +180,16 @@ TEST_F(TitleSettingPanel, ShareSavesAFullHeightPictureAndOpensTheShareSheet) {
     EXPECT_TRUE(item(sim, "shareButton")->isEnabled());
 
     std::vector<std::string> logs = menustest::logsSince(sim, from);
+    auto calls = menustest::eventsSince(sim, from, "host");
     if (!engine::getOffscreenPainter()) {
         EXPECT_EQ(std::find(logs.begin(), logs.end(), "Image Captured Successfully"), logs.end());
+        EXPECT_TRUE(calls.empty()) << "no picture, nothing to share";
         GTEST_SKIP() << "no off-screen painter in this build: the picture cannot be drawn";
     }
     EXPECT_NE(std::find(logs.begin(), logs.end(), "Image Captured Successfully"), logs.end());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["method"], "SaveImageAndroidJNI");
+    EXPECT_EQ(calls[0]["arg"], "Image_Save.png");
     std::string path = engine::FileUtils::getInstance().getWritablePath() + "Image_Save.png";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in.good()) << path;
@@ -215,6 +216,27 @@ TEST_F(TitleSettingPanel, ShareSavesAFullHeightPictureAndOpensTheShareSheet) {
         return out;
     };
     EXPECT_GT(rowColours(20).size(), 3u);
+}
+
+// A full disk: the picture cannot be written (a folder stands where the file would go). The
+// host is not asked to share a picture that is not there, the failure is logged and the panel
+// comes back as after any share.
+TEST_F(TitleSettingPanel, AFailedSaveAsksTheHostForNoShare) {
+    std::filesystem::create_directory(engine::FileUtils::getInstance().getWritablePath() + "Image_Save.png");
+    openPanel();
+    sim.shot(engine::FileUtils::getInstance().getWritablePath() + "menus-share-fail-shot.png");
+    size_t from = sim.trace().size();
+    ASSERT_TRUE(sim.tapNode("shareButton"));
+    sim.wait(2.1);
+
+    EXPECT_EQ(menustest::count(menustest::hostCallsSince(sim, from), "SaveImageAndroidJNI"), 0u);
+    std::vector<std::string> logs = menustest::logsSince(sim, from);
+    EXPECT_EQ(std::find(logs.begin(), logs.end(), "Image Captured Successfully"), logs.end());
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "Image_Save.png could not be written; nothing to share"),
+              logs.end());
+    for (const char* name : {"settingsButton", "musicButton", "effectsButton", "shareButton"})
+        EXPECT_TRUE(sim.findNode(name)->isVisible()) << name;
+    EXPECT_TRUE(item(sim, "shareButton")->isEnabled());
 }
 
 } // namespace
