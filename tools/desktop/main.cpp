@@ -1,23 +1,19 @@
 // zumbalo: the desktop game.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const auto& a : args) {
-        if (a == "-h" || a == "--help") {
-            std::fputs(desktop::usage(), stdout);
-            return 0;
-        }
-    }
     desktop::Options options;
     std::string error;
-    if (!desktop::parseOptions(args, options, error)) {
-        std::fprintf(stderr, "zumbalo: %s\n%s", error.c_str(), desktop::usage());
+    if (!desktop::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%szumbalo: %s\n", desktop::usage().c_str(), error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
     }
     return desktop::run(options);
 }

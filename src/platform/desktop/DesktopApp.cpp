@@ -18,6 +18,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
@@ -58,15 +59,6 @@ double secondsSinceProcessStart() {
 
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 constexpr int kMouseTouchId = 0;
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
-    w = a, h = b;
-    return true;
-}
 
 std::string systemLanguage() {
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -155,6 +147,7 @@ int Shell::run() {
     files.setAssetRoot(m_options.assets.empty() ? std::string(ZB_DESKTOP_ASSETS) : m_options.assets);
     files.setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
     engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
+    engine::seedRandom(m_options.seed);
     audio::setEngine(std::make_unique<audio::SdlMixerAudio>(32));
     // Store flushes are written off the frame: an fsync can take longer than a frame.
     engine::UserDefault::setWriteBehind(true);
@@ -176,8 +169,8 @@ int Shell::run() {
             std::string known;
             for (const auto& n : game::screenNames())
                 known += (known.empty() ? "" : ", ") + n;
-            std::fprintf(stderr, "zumbalo: unknown screen '%s' (known: %s)\n", m_options.start.c_str(),
-                         known.c_str());
+            std::fprintf(stderr, "zumbalo: --start: unknown screen '%s' (known: %s)\n",
+                         m_options.start.c_str(), known.c_str());
             return 2;
         }
     }
@@ -340,68 +333,12 @@ void Shell::handle(const SDL_Event& e) {
 
 } // namespace
 
-const char* usage() {
-    return "usage: zumbalo [options]\n"
-           "  --window WxH       window size in pixels (default 1024x768)\n"
-           "  --fullscreen       fill the screen\n"
-           "  --lang CODE        the device language, a two-letter code (default: the system's)\n"
-           "  --data-dir DIR     where the game keeps its store and share picture\n"
-           "                     (default: $XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo)\n"
-           "  --assets DIR       the game's data files (default: the build's assets)\n"
-           "  --start SCREEN     open this screen at once (SplashActivity, Main_screen, Level_screen,\n"
-           "                     Phase_1, Phase_2, Phase_3)\n"
-           "  --quit-after S     close after S seconds\n"
-           "  --screenshot FILE  with --quit-after: save the last frame as a PNG\n"
-           "  --bench-startup    print 'bench-startup S', S the seconds from process start to the\n"
-           "                     first frame of the title screen shown, and quit\n";
+std::string usage() {
+    return shell::usage(shell::Program::Game);
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--bench-startup") {
-            out.benchStartup = true;
-        } else if (a == "--window") {
-            if (!value(v)) return false;
-            if (!parseSize(v, out.windowWidth, out.windowHeight)) {
-                error = "--window wants WxH, for example 1136x640 (got '" + v + "')";
-                return false;
-            }
-        } else if (a == "--lang") {
-            if (!value(out.lang)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-        } else if (a == "--assets") {
-            if (!value(out.assets)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
-        } else if (a == "--start") {
-            if (!value(out.start)) return false;
-        } else if (a == "--quit-after") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            out.quitAfter = std::strtod(v.c_str(), &end);
-            if (!end || *end || out.quitAfter <= 0) {
-                error = "--quit-after wants a number of seconds (got '" + v + "')";
-                return false;
-            }
-        } else {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-    }
-    return true;
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    return shell::parseCommandLine(shell::Program::Game, argc, argv, out, error);
 }
 
 std::string defaultDataDir() {

@@ -2,27 +2,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/shell/CommandLineOptions.h"
 
 namespace desktop {
 
-/// What the command line chose.
-struct Options {
-    int windowWidth = 1024, windowHeight = 768;
-    bool fullscreen = false;
-    std::string lang;          // empty: the system's preferred language
-    std::string dataDir;       // empty: $XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo
-    std::string assets;        // empty: the assets folder of the build
-    std::string start;         // a screen to show at once instead of the splash
-    double quitAfter = 0;      // seconds; 0 runs until the window closes
-    std::string screenshot;    // with quitAfter: the last frame is saved here as a PNG
-    bool benchStartup = false; // print the time from process start to the first title frame, quit
-};
+/// What the command line chose (the shared option table's choices; the game reads its own).
+using Options = shell::Choices;
 
-/// Parses the arguments after the program name; false with `error` set for a bad one.
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+/// Parses argv (argv[0] is the program); false with `error` set for a bad option.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 /// The usage text.
-const char* usage();
+std::string usage();
 /// The default writable folder.
 std::string defaultDataDir();
 /// Opens the window and runs the game until it closes; the process's exit status.

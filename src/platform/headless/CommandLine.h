@@ -1,4 +1,4 @@
-// The zumbalo-sim command line: options into Options, and the script's source.
+// The zumbalo-sim command line: the shared option table's choices into Options, and the script.
 #pragma once
 
 #include <string>

@@ -22,7 +22,7 @@
 #include "host/HostBridge.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/Monkey.h"
-#include "platform/headless/SetValue.h"
+#include "platform/shell/CommandLineOptions.h"
 #include "render/Renderer.h"
 
 #ifndef ZB_SIM_ASSETS
@@ -117,10 +117,10 @@ bool Simulator::startup(std::string* error) {
     if (m_started) return fail("the simulator was started already", false);
 
     // Check everything the options ask for before touching the engine.
-    std::vector<std::pair<std::string, SetValue>> sets;
+    std::vector<std::pair<std::string, shell::SetValue>> sets;
     for (const auto& [key, text] : m_options.sets) {
-        SetValue v;
-        if (key.empty() || !parseSetValue(text, v))
+        shell::SetValue v;
+        if (key.empty() || !shell::parseSetValue(text, v))
             return fail("--set " + key + "=" + text + ": the value must be an integer, true or false", false);
         sets.emplace_back(key, v);
     }

@@ -1,0 +1,239 @@
+#include "platform/shell/CommandLineOptions.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/base/Numbers.h"
+
+namespace shell {
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+/// One option of the table: its name, its value's name (none for a switch), what it does, the
+/// default each program names in its usage text (nullptr: not an option of that program), and
+/// how its value goes into Choices ("" when it did, else what is wrong with it).
+struct Row {
+    const char* name;
+    const char* value;
+    const char* help;
+    const char* gameDefault;
+    const char* simDefault;
+    std::function<std::string(const std::string& value, Choices& out)> apply;
+
+    const char* defaultFor(Program program) const {
+        return program == Program::Game ? gameDefault : simDefault;
+    }
+};
+
+std::string needsFolder(const char* option, const std::string& value, std::string& field) {
+    if (value.empty()) return std::string(option) + " needs a folder";
+    field = value;
+    return "";
+}
+
+const std::vector<Row>& table() {
+    static const std::vector<Row> rows = {
+        {"--seed", "N", "seed of the game's random source", "1", "1",
+         [](const std::string& v, Choices& out) -> std::string {
+             auto n = engine::parseWholeNumber(v, 0, UINT32_MAX);
+             if (!n) return "--seed needs a whole number from 0 to 4294967295 (got '" + v + "')";
+             out.seed = static_cast<uint32_t>(*n);
+             return "";
+         }},
+        {"--window", "WxH", "window size in pixels reported at start-up", "1024x768", "1024x768",
+         [](const std::string& v, Choices& out) -> std::string {
+             size_t x = v.find('x');
+             auto w = engine::parseWholeNumber(std::string_view(v).substr(0, x), 1, kMaxWindowSide);
+             auto h = x == std::string::npos
+                          ? std::nullopt
+                          : engine::parseWholeNumber(std::string_view(v).substr(x + 1), 1, kMaxWindowSide);
+             if (!w || !h)
+                 return "--window needs WxH, two whole numbers from 1 to 16384 (for example 1024x768; got '" +
+                        v + "')";
+             out.windowWidth = static_cast<int>(*w);
+             out.windowHeight = static_cast<int>(*h);
+             return "";
+         }},
+        {"--fullscreen", nullptr, "fill the screen", "", nullptr,
+         [](const std::string&, Choices& out) -> std::string {
+             out.fullscreen = true;
+             return "";
+         }},
+        {"--lang", "CODE", "the device's language, a two-letter code", "the system's", "en",
+         [](const std::string& v, Choices& out) -> std::string {
+             bool ok = v.size() == 2;
+             for (char c : v)
+                 ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+             if (!ok) return "--lang needs a two-letter language code (got '" + v + "')";
+             out.lang = v;
+             return "";
+         }},
+        {"--data-dir", "DIR", "the writable folder: the store and the shared picture",
+         "$XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo", "a temporary folder removed at exit",
+         [](const std::string& v, Choices& out) { return needsFolder("--data-dir", v, out.dataDir); }},
+        {"--set", "KEY=VALUE", "store VALUE (an integer, true or false) under KEY before start-up", nullptr,
+         "",
+         [](const std::string& v, Choices& out) -> std::string {
+             size_t eq = v.find('=');
+             SetValue parsed;
+             if (eq == std::string::npos || eq == 0 || !parseSetValue(v.substr(eq + 1), parsed))
+                 return "--set needs KEY=VALUE with VALUE an integer, true or false (got '" + v + "')";
+             out.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             return "";
+         }},
+        {"--assets", "DIR", "the data files", "the built assets", "the built assets",
+         [](const std::string& v, Choices& out) { return needsFolder("--assets", v, out.assets); }},
+        {"--start", "SCREEN",
+         "show this screen's scene at once instead of the splash\n"
+         "(SplashActivity, Main_screen, Level_screen, Phase_1, Phase_2, Phase_3)",
+         "", "",
+         [](const std::string& v, Choices& out) -> std::string {
+             if (v.empty()) return "--start needs a screen name";
+             out.start = v;
+             return "";
+         }},
+        {"--trace", "FILE", "write the trace to FILE", nullptr, "standard output",
+         [](const std::string& v, Choices& out) -> std::string {
+             if (v.empty()) return "--trace needs a file";
+             out.traceFile = v;
+             return "";
+         }},
+        {"--quit-after", "S", "close after S seconds", "", nullptr,
+         [](const std::string& v, Choices& out) -> std::string {
+             auto s = engine::parseDecimalNumber(v);
+             if (!s || *s <= 0) return "--quit-after needs a number of seconds above 0 (got '" + v + "')";
+             out.quitAfter = *s;
+             return "";
+         }},
+        {"--screenshot", "FILE", "with --quit-after: save the last frame as a PNG", "", nullptr,
+         [](const std::string& v, Choices& out) -> std::string {
+             if (v.empty()) return "--screenshot needs a file";
+             out.screenshot = v;
+             return "";
+         }},
+        {"--bench-startup", nullptr,
+         "print 'bench-startup S', S the seconds from process start to the\n"
+         "first frame of the title screen shown, and quit",
+         "", nullptr,
+         [](const std::string&, Choices& out) -> std::string {
+             out.benchStartup = true;
+             return "";
+         }},
+    };
+    return rows;
+}
+
+const char* programName(Program program) {
+    return program == Program::Game ? "zumbalo" : "zumbalo-sim";
+}
+
+} // namespace
+
+bool parseSetValue(const std::string& text, SetValue& out) {
+    if (text == "true" || text == "false") {
+        out.isBool = true;
+        out.boolValue = text == "true";
+        return true;
+    }
+    auto v = engine::parseWholeNumber(text, INT_MIN, INT_MAX);
+    if (!v) return false;
+    out.isBool = false;
+    out.intValue = static_cast<int>(*v);
+    return true;
+}
+
+std::string usage(Program program) {
+    std::string text = std::string("usage: ") + programName(program) + " [options]";
+    if (program == Program::Simulator)
+        text += " [SCRIPT]        SCRIPT: a file; '-' or none reads standard input";
+    text += "\n";
+    constexpr size_t kHelpColumn = 21;
+    for (const Row& row : table()) {
+        const char* byDefault = row.defaultFor(program);
+        if (!byDefault) continue;
+        std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+        left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+        std::string help = row.help;
+        if (*byDefault) {
+            // A default that would run past the line's end goes on a line of its own.
+            constexpr size_t kLineEnd = 100;
+            size_t lastLine = help.size() - std::min(help.size(), help.rfind('\n') + 1);
+            bool ownLine = kHelpColumn + lastLine + std::strlen(byDefault) + 12 > kLineEnd;
+            help += std::string(ownLine ? "\n" : " ") + "(default: " + byDefault + ")";
+        }
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, kHelpColumn, ' ');
+        text += left + help + "\n";
+    }
+    return text;
+}
+
+bool parseCommandLine(Program program, int argc, const char* const* argv, Choices& out, std::string& error) {
+    CLI::App app(programName(program), programName(program));
+    app.set_help_flag();
+    app.allow_extras();
+    bool help = false;
+    app.add_flag("-h,--help", help);
+
+    // Every value is taken as text, in the order given, and checked by the table's own rule.
+    const std::vector<Row>& rows = table();
+    std::vector<std::vector<std::string>> values(rows.size());
+    std::vector<int> switches(rows.size(), 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].defaultFor(program)) continue;
+        if (rows[i].value)
+            app.add_option(rows[i].name, values[i])->take_all()->allow_extra_args(false);
+        else
+            app.add_flag(rows[i].name, switches[i]);
+    }
+    std::vector<std::string> scripts;
+    if (program == Program::Simulator) app.add_option("SCRIPT", scripts)->take_all();
+
+    try {
+        std::vector<std::string> args;
+        for (int i = argc - 1; i >= 1; --i)
+            args.emplace_back(argv[i] ? argv[i] : "");
+        app.parse(args);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // CLI11 says "--seed: 1 required TEXT missing"; the option's name comes first.
+        std::string what = e.what();
+        error = what.substr(0, what.find(':')) + " needs a value";
+        return false;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    out.help = help;
+    for (const std::string& extra : app.remaining()) {
+        error = !extra.empty() && extra[0] == '-' && extra != "-" ? "unknown option '" + extra + "'"
+                                                                  : "unexpected argument '" + extra + "'";
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> given = values[i];
+        if (switches[i] > 0) given.emplace_back();
+        for (const std::string& v : given) {
+            error = rows[i].apply(v, out);
+            if (!error.empty()) return false;
+        }
+    }
+    if (scripts.size() > 1) {
+        error = "more than one script given: '" + scripts[0] + "' and '" + scripts[1] + "'";
+        return false;
+    }
+    if (!scripts.empty()) {
+        if (scripts[0].empty()) {
+            error = "empty script name";
+            return false;
+        }
+        out.script = scripts[0];
+    }
+    return true;
+}
+
+} // namespace shell
