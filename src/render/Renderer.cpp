@@ -95,7 +95,6 @@ uint8_t toByte(float v) {
 
 Renderer::Renderer() {
     m_vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
-    TextRenderer::shared().installMeasurer();
 }
 
 Renderer::~Renderer() {
@@ -103,10 +102,6 @@ Renderer::~Renderer() {
     for (auto& [texture, u] : m_uploaded)
         texture->m_gpuHandle = 0;
     if (engine::getOffscreenPainter() == this) engine::setOffscreenPainter(nullptr);
-}
-
-TextRenderer& Renderer::text() {
-    return TextRenderer::shared();
 }
 
 void Renderer::setViewportSize(int width, int height) {
@@ -532,8 +527,9 @@ void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& wo
     auto& cache = m_labels;
     auto it = cache.find(key);
     if (it == cache.end()) {
-        TextImage img = TextRenderer::shared().rasterise(label->getString(), label->getSystemFontName(),
-                                                         label->getSystemFontSize());
+        TextImage img;
+        if (TextRenderer* text = textRenderer())
+            img = text->rasterise(label->getString(), label->getSystemFontName(), label->getSystemFontSize());
         LabelTexture e;
         if (img.width > 0 && img.height > 0) {
             e.name = makeTexture(img.width, img.height, img.rgba.data());

@@ -26,8 +26,6 @@ class TransitionScene;
 
 namespace render {
 
-class TextRenderer;
-
 /// How a quad is blended over what is already drawn (both on premultiplied colours).
 enum class Blend : uint8_t { Alpha, Additive };
 
@@ -56,8 +54,6 @@ public:
     int getDrawCalls() const { return m_lastDrawCalls; }
     /// Quads drawn by the last drawScene() or paint().
     int getQuadCount() const { return m_lastQuads; }
-    /// The label rasteriser (also the engine's label measurer).
-    TextRenderer& text();
 
 private:
     struct Vertex {

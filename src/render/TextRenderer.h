@@ -1,12 +1,10 @@
-// Text to pixels with SDL2_ttf: a font chain per font name (fontconfig picks the named font or a
-// system one, then fonts for every script the text uses), shaped runs, right to left for Arabic.
+// Text to pixels, as the platform provides it: the desktop and the simulator set text with
+// SDL2_ttf, a phone asks its host, a browser its page. The renderer draws labels through the
+// installed one and the engine measures labels with it.
 #pragma once
 
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -20,35 +18,22 @@ struct TextImage {
     std::vector<unsigned char> rgba;
 };
 
-/// Lays out and rasterises label text. One per process (fonts stay open).
+/// Lays out and rasterises label text.
 class TextRenderer {
 public:
-    /// The process's text renderer.
-    static TextRenderer& shared();
-    ~TextRenderer();
-
-    /// Size the text takes when drawn (0 x 0 for empty text or when no font exists).
-    engine::Size measure(const std::string& text, const std::string& font, float size);
-    /// Draws the text; the image has exactly the measured size.
-    TextImage rasterise(const std::string& text, const std::string& font, float size);
-    /// Installs measure() as the engine's label measurer.
-    void installMeasurer();
-    /// File of the first font the name resolves to (for logs and tests).
-    std::string primaryFontFile(const std::string& font);
-
-private:
-    TextRenderer();
-    struct Face;
-    struct Chain;
-    Chain& chainFor(const std::string& font);
-    void* openFace(Face& face, int pointSize);
-    int faceFor(Chain& chain, char32_t cp);
-
-    bool m_ready = false;
-    std::vector<std::unique_ptr<Face>> m_faces;
-    std::map<std::string, int> m_faceByKey; // "file:index" -> m_faces slot
-    std::unordered_map<std::string, std::unique_ptr<Chain>> m_chains;
-    std::unordered_map<std::string, engine::Size> m_sizes;
+    virtual ~TextRenderer() = default;
+    /// Size the text takes when drawn (0 x 0 for empty text or when no font exists); equal to
+    /// the size of what rasterise() makes of the same text, font and size.
+    virtual engine::Size measure(const std::string& text, const std::string& font, float size) = 0;
+    /// Draws the text. An empty image when nothing can be drawn.
+    virtual TextImage rasterise(const std::string& text, const std::string& font, float size) = 0;
 };
+
+/// The installed text service, or null when the platform installed none (labels then keep the
+/// engine's estimated size and draw nothing).
+TextRenderer* textRenderer();
+/// Installs the platform's text service (null removes it) and makes it the engine's label
+/// measurer.
+void setTextRenderer(std::unique_ptr<TextRenderer> text);
 
 } // namespace render

@@ -20,7 +20,7 @@
 #include "engine/scene/TextureCache.h"
 #include "render/EglContext.h"
 #include "render/Renderer.h"
-#include "render/TextRenderer.h"
+#include "platform/sdl/SdlTextRenderer.h"
 
 namespace {
 
@@ -62,6 +62,7 @@ public:
         // Wider than any picture an atlas page takes.
         writePicture(s_dir, "wide.png", 1100, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
         ASSERT_TRUE(render::installOffscreenPainter());
+        if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 
@@ -316,7 +317,7 @@ TEST_F(RendererTest, LabelsDrawInEveryLanguage) {
         {"ja", "じゅうまで たそう"}, {"zh", "加到十"},          {"nl", "Tel op tot 15"},
         {"ar", "اجمع حتى ١٠"},       {"hi", "दस तक जोड़ें"},
     };
-    auto& text = render::TextRenderer::shared();
+    auto& text = static_cast<render::SdlTextRenderer&>(*render::textRenderer());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
         m_scene->removeAllChildren();
@@ -340,6 +341,36 @@ TEST_F(RendererTest, LabelsDrawInEveryLanguage) {
     auto joined = text.rasterise("سلام", "Arial", 24);
     auto apart = text.rasterise("س ل ا م", "Arial", 24);
     EXPECT_LT(joined.width, apart.width);
+}
+
+TEST_F(RendererTest, MeasuredSizeIsTheDrawnSize) {
+    // Mixed scripts, right to left with numbers and Latin inside, several lines and empty ones:
+    // measuring lays the text out as drawing does, without drawing it.
+    const char* cases[] = {
+        "Zumbalo 10 سلام", "اجمع 3 + 4 = ٧ OK",   "じゅう 10 ten", "दस तक, ten",         "Сложи\nдо 10",
+        "a\n\nb",          "加到十 (ABC) 한국어", "  spaced  ",    "bad \xff\xfe bytes",
+    };
+    auto& text = *render::textRenderer();
+    for (const char* c : cases) {
+        for (float size : {13.0f, 35.0f}) {
+            SCOPED_TRACE(std::string(c) + " @" + std::to_string(size));
+            engine::Size measured = text.measure(c, "Arial Rounded Mt Bold", size);
+            auto img = text.rasterise(c, "Arial Rounded Mt Bold", size);
+            EXPECT_GT(img.width, 0);
+            EXPECT_EQ(measured.width, static_cast<float>(img.width));
+            EXPECT_EQ(measured.height, static_cast<float>(img.height));
+            // Something is drawn right up to both ends: no part of a run lies outside its box.
+            int firstLit = img.width, lastLit = -1;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x)
+                    if (img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] > 0)
+                        firstLit = std::min(firstLit, x), lastLit = std::max(lastLit, x);
+            EXPECT_LT(firstLit, img.width / 4);
+            EXPECT_GT(lastLit, img.width * 3 / 4);
+        }
+    }
+    EXPECT_EQ(text.measure("", "Arial", 20).width, 0.0f);
+    EXPECT_EQ(text.rasterise("", "Arial", 20).width, 0);
 }
 
 TEST_F(RendererTest, SharePictureIsSavedFromARenderTexture) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio/SdlMixerAudio.h"
+#include "platform/sdl/SdlMixerAudio.h"
 #include "engine/base/FileUtils.h"
 
 namespace {

@@ -11,10 +11,11 @@ size_t codePoints(const std::string& s) {
         if ((c & 0xc0) != 0x80) ++n;
     return n;
 }
+Size estimate(const std::string& text, const std::string&, float size) {
+    return Size(0.55f * size * static_cast<float>(codePoints(text)), 1.2f * size);
+}
 Label::Measurer& measurer() {
-    static Label::Measurer m = [](const std::string& text, const std::string&, float size) {
-        return Size(0.55f * size * static_cast<float>(codePoints(text)), 1.2f * size);
-    };
+    static Label::Measurer m = estimate;
     return m;
 }
 } // namespace
@@ -41,7 +42,7 @@ void Label::setSystemFontSize(float size) {
     remeasure();
 }
 void Label::setMeasurer(Measurer m) {
-    measurer() = std::move(m);
+    measurer() = m ? std::move(m) : Measurer(estimate);
 }
 void Label::remeasure() {
     setContentSize(measurer()(m_text, m_font, m_fontSize));

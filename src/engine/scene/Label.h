@@ -19,7 +19,8 @@ public:
     void setSystemFontSize(float size);
     void setTextColor(const Color3B& c) { setColor(c); }
 
-    /// Measures text; a renderer installs a real one, the default estimates from the size.
+    /// Measures text; the platform's text service installs a real one, the default (and null)
+    /// estimates from the size.
     using Measurer = std::function<Size(const std::string& text, const std::string& font, float size)>;
     static void setMeasurer(Measurer m);
 

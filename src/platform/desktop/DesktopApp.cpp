@@ -14,7 +14,6 @@
 
 #include <unistd.h>
 
-#include "audio/SdlMixerAudio.h"
 #include "engine/base/Application.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -27,6 +26,8 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/AppEntry.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/sdl/SdlMixerAudio.h"
+#include "platform/sdl/SdlTextRenderer.h"
 #include "render/Renderer.h"
 
 #include "game/app/ScreenRegistry.h"
@@ -105,6 +106,7 @@ Shell::~Shell() {
     if (engine::getOffscreenPainter() == m_renderer.get()) engine::setOffscreenPainter(nullptr);
     m_renderer.reset();
     audio::setEngine(nullptr);
+    render::setTextRenderer(nullptr);
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
@@ -149,6 +151,7 @@ int Shell::run() {
     engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
     engine::seedRandom(m_options.seed);
     audio::setEngine(std::make_unique<audio::SdlMixerAudio>(32));
+    render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
     // Store flushes are written off the frame: an fsync can take longer than a frame.
     engine::UserDefault::setWriteBehind(true);
     host::setBridge(std::make_unique<DesktopHost>([this] { m_quit = true; }));

@@ -23,6 +23,7 @@
 #include "platform/headless/Dump.h"
 #include "platform/headless/Monkey.h"
 #include "platform/shell/CommandLineOptions.h"
+#include "platform/sdl/SdlTextRenderer.h"
 #include "render/Renderer.h"
 
 #ifndef ZB_SIM_ASSETS
@@ -158,6 +159,8 @@ bool Simulator::startup(std::string* error) {
         engine::seedRandom(m_options.seed);
         engine::Application::setCurrentLanguageCode(m_options.lang);
         audio::setEngine(std::make_unique<audio::RecordingAudio>());
+        // Labels are measured with the fonts they are drawn with, shot or no shot.
+        if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
         host::setBridge(std::make_unique<host::RecordingHost>());
         engine::setLogEcho(false);
         engine::trace::setSink([this](std::string_view ev, const nlohmann::json& fields) {

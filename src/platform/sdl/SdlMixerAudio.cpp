@@ -1,6 +1,6 @@
 // SDL2_mixer playback. Effect ids map to a channel and that channel's generation at start;
 // stopping an id whose channel has moved on to another sound does nothing.
-#include "audio/SdlMixerAudio.h"
+#include "platform/sdl/SdlMixerAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
