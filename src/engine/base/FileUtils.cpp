@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <system_error>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setAssetRoot(const std::string& dir) {
     std::lock_guard lock(m_mutex);
-    m_assetRoot = dir.empty() ? std::string(".") : dir;
+    m_assetRoot = dir;
     // A new folder holds other files: names already reported may be worth reporting again.
     m_loggedUnsafe.clear();
     m_loggedMissing.clear();
@@ -75,26 +75,27 @@ bool FileUtils::isSafeRelativeName(const std::string& name) {
     return true;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (!isSafeRelativeName(name)) {
-        bool first;
-        {
-            std::lock_guard lock(m_mutex);
-            first = m_loggedUnsafe.insert(name).second;
-        }
-        // NUL would cut the printed name short; the log shows what precedes it.
-        if (first) log("FileUtils: refusing unsafe data-file name '%s'", name.c_str());
-        return "";
-    }
-    std::string root;
+std::string FileUtils::pathOf(const std::string& name) const {
+    std::lock_guard lock(m_mutex);
+    return m_assetRoot.empty() ? name : withTrailingSlash(m_assetRoot) + name;
+}
+
+bool FileUtils::checkSafe(const std::string& name) const {
+    if (isSafeRelativeName(name)) return true;
+    bool first;
     {
         std::lock_guard lock(m_mutex);
-        root = m_assetRoot;
+        first = m_loggedUnsafe.insert(name).second;
     }
-    std::string path = withTrailingSlash(root) + name;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "";
-    return path;
+    // NUL would cut the printed name short; the log shows what precedes it.
+    if (first) log("FileUtils: refusing unsafe data-file name '%s'", name.c_str());
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!checkSafe(name)) return "";
+    std::string path = pathOf(name);
+    return fileSystem().stat(path).ok() ? path : "";
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
@@ -102,27 +103,25 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::optional<std::string> FileUtils::readDataFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        if (!isSafeRelativeName(name)) return std::nullopt; // already reported as unsafe
-        logMissingOnce(name);
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        logMissingOnce(name);
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!checkSafe(name)) return std::nullopt;
+    FileRead read = fileSystem().read(pathOf(name), kDataFileLimit);
+    if (read.status.ok()) return std::move(read.bytes);
+    logMissingOnce(name, read.status);
+    return std::nullopt;
 }
 
-void FileUtils::logMissingOnce(const std::string& name) const {
+void FileUtils::logMissingOnce(const std::string& name, const FileStatus& status) const {
     bool first;
     {
         std::lock_guard lock(m_mutex);
         first = m_loggedMissing.insert(name).second;
     }
-    if (first) log("FileUtils: missing data file '%s'", name.c_str());
+    if (!first) return;
+    // A file that cannot be read counts as missing; the line says why when it is there.
+    if (status.error == FileError::Missing)
+        log("FileUtils: missing data file '%s'", name.c_str());
+    else
+        log("FileUtils: missing data file '%s': %s", name.c_str(), status.cause.c_str());
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -53,15 +54,25 @@ bool RenderTexture::writePng(const std::string& path, int width, int height,
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    std::string tmp = path + ".tmp";
-    if (!png_image_write_to_file(&image, tmp.c_str(), 0, rgba.data(), 0, nullptr)) {
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
         log("RenderTexture: could not write '%s': %s", path.c_str(), image.message);
-        std::remove(tmp.c_str());
         return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("RenderTexture: could not write '%s'", path.c_str());
-        std::remove(tmp.c_str());
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
+        log("RenderTexture: could not write '%s': %s", path.c_str(), image.message);
+        return false;
+    }
+    bytes.resize(size);
+    // Beside the file, then renamed over it: a reader never sees half a picture.
+    FileSystem& files = fileSystem();
+    const std::string tmp = path + ".tmp";
+    FileStatus status = files.write(tmp, bytes);
+    if (status.ok()) status = files.rename(tmp, path);
+    if (!status.ok()) {
+        log("RenderTexture: could not write '%s': %s", path.c_str(), status.cause.c_str());
+        files.remove(tmp);
         return false;
     }
     return true;

@@ -1,17 +1,10 @@
 // The key-value store: a flat JSON object in the writable folder, replaced atomically on flush.
 #include "engine/store/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -21,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -34,72 +28,47 @@ std::unique_ptr<UserDefault>& instanceSlot() {
     return slot;
 }
 
-// Writes all of `data` to `fd`, retrying short writes and interrupted calls.
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
-// Writes `data` as the store file at `path`: temporary file, fsync, rename, fsync of the folder.
-// Bytes after which the next store write ends the process (a test's simulated power cut).
-std::atomic<long long> g_powerCutAfter{-1};
 
+// Writes `data` as the store file at `path` through the file layer: temporary file (synced),
+// rename over the store file, sync of the folder.
 bool writeStoreFile(const std::string& path, const std::string& data) {
+    FileSystem& files = fileSystem();
     const std::string tmp = path + ".tmp";
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+    if (FileStatus s = files.write(tmp, data); !s.ok()) {
+        log("UserDefault: cannot write '%s': %s", tmp.c_str(), s.cause.c_str());
+        files.remove(tmp);
         return false;
     }
-    if (long long cut = g_powerCutAfter.exchange(-1); cut >= 0) {
-        writeAll(fd, data.substr(0, std::min<size_t>(static_cast<size_t>(cut), data.size())));
-        ::_exit(0);
-    }
-    bool ok = writeAll(fd, data);
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        log("UserDefault: cannot write '%s': %s", tmp.c_str(), std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("UserDefault: cannot replace '%s': %s", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
+    if (FileStatus s = files.rename(tmp, path); !s.ok()) {
+        log("UserDefault: cannot replace '%s': %s", path.c_str(), s.cause.c_str());
+        files.remove(tmp);
         return false;
     }
     // The rename is durable only once the folder's entry is on disk too.
-    std::string folder = folderOf(path);
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) {
-        log("UserDefault: cannot sync the folder '%s': %s", folder.c_str(), std::strerror(errno));
-        if (dfd >= 0) ::close(dfd);
+    const std::string folder = folderOf(path);
+    if (FileStatus s = files.syncFolder(folder); !s.ok()) {
+        log("UserDefault: cannot sync the folder '%s': %s", folder.c_str(), s.cause.c_str());
         return false;
     }
-    ::close(dfd);
     return true;
+}
+
+// What the parser found at byte `offset` of `text`, in words.
+std::string describeSyntaxError(const std::string& text, size_t offset) {
+    if (offset >= text.size()) return "the text ends before the object does";
+    auto c = static_cast<unsigned char>(text[offset]);
+    char shown[32];
+    if (c >= 0x20 && c < 0x7f)
+        std::snprintf(shown, sizeof shown, "unexpected '%c'", c);
+    else
+        std::snprintf(shown, sizeof shown, "unexpected byte 0x%02x", c);
+    return shown;
 }
 
 // The background writer of write-behind flushes. Only the newest data of a path matters: a
@@ -223,13 +192,10 @@ bool UserDefault::parse(const std::string& text, const std::string& name, std::m
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // The parser counts the failing character from 1 (end of input counts as one more);
-        // the log gives the 0-based offset, and the message without its line/column prefix.
+        // the log gives the 0-based offset and what is there.
         size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        std::string message = e.what();
-        size_t column = message.find("column ");
-        size_t colon = column == std::string::npos ? column : message.find(": ", column);
-        if (colon != std::string::npos) message.erase(0, colon + 2);
-        log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), offset, message.c_str());
+        log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), offset,
+            describeSyntaxError(text, offset).c_str());
         return false;
     } catch (const nlohmann::json::exception& e) {
         // Well-formed but out of the parser's range (a number like 1e400): no position is known.
@@ -275,26 +241,36 @@ std::string UserDefault::serialise(const std::map<std::string, Value>& values) {
 }
 
 void UserDefault::load() {
+    FileSystem& files = fileSystem();
     // A temporary file left by an interrupted flush was never renamed into place: the main
     // file is still the last complete one.
-    ::unlink((m_path + ".tmp").c_str());
+    files.remove(m_path + ".tmp");
 
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in.is_open()) return; // first run: nothing stored yet
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    if (parse(text, m_path, m_values)) return;
+    FileRead read = files.read(m_path, kFileLimit);
+    if (read.status.error == FileError::Missing) return; // first run: nothing stored yet
+    if (!read.status.ok())
+        log("UserDefault: cannot read '%s': %s", m_path.c_str(), read.status.cause.c_str());
+    else if (parse(read.bytes, m_path, m_values))
+        return;
 
+    // A file that cannot be read or understood is set aside, and the store starts empty.
     m_values.clear();
-    std::string aside = m_path + ".corrupt";
-    if (std::rename(m_path.c_str(), aside.c_str()) == 0)
+    const std::string aside = m_path + ".corrupt";
+    FileStatus moved = files.rename(m_path, aside);
+    if (moved.ok()) {
         log("UserDefault: kept the unreadable store aside as '%s' and started empty", aside.c_str());
-    else
-        log("UserDefault: cannot move the unreadable store to '%s': %s", aside.c_str(), std::strerror(errno));
+        return;
+    }
+    // Where it cannot move, it stays as it is: no flush of this run replaces it.
+    m_keepFile = true;
+    log("UserDefault: cannot move the unreadable store to '%s': %s; it stays in place and nothing is "
+        "stored until the next start",
+        aside.c_str(), moved.cause.c_str());
 }
 
 bool UserDefault::flush() {
     if (trace::enabled()) trace::emit("store.flush");
+    if (m_keepFile) return false;
     std::string data = serialise(m_values);
     if (writeBehind().enabled()) {
         writeBehind().queue(m_path, std::move(data));
@@ -305,10 +281,6 @@ bool UserDefault::flush() {
 
 void UserDefault::setWriteBehind(bool on) {
     writeBehind().setEnabled(on);
-}
-
-void UserDefault::cutPowerDuringNextWriteForTests(size_t bytes) {
-    g_powerCutAfter = static_cast<long long>(bytes);
 }
 
 void UserDefault::waitForWrites() {

@@ -1,6 +1,7 @@
 // The persistent key-value store: bool and int values in one file of the writable folder.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -10,6 +11,9 @@ namespace engine {
 /// Key-value store with typed values; flush() writes the file atomically.
 class UserDefault {
 public:
+    /// Largest store file read (a real one is a few hundred bytes); a longer one is unreadable.
+    static constexpr size_t kFileLimit = size_t{1} << 20;
+
     /// The one store, backed by "UserDefault.json" in the writable folder (loaded on first use).
     static UserDefault& getInstance();
     /// Forgets the loaded state so the next getInstance() reads the file again (tests, restarts).
@@ -23,6 +27,7 @@ public:
     void setBoolForKey(const char* key, bool value);
     /// Writes every value to the file: temporary file, fsync, rename, fsync of the folder.
     /// Returns false (and logs) when the file could not be written; the old file then stays.
+    /// Also false, writing nothing, in a run whose unreadable file could not be set aside.
     bool flush();
     /// Write-behind (off by default): flush() only hands the values to a background writer and
     /// returns true; the writer does the same atomic write, logs a failure, and a newer flush
@@ -31,10 +36,6 @@ public:
     static void setWriteBehind(bool on);
     /// Blocks until every flush so far is written (reset() and a host going away call it).
     static void waitForWrites();
-    /// Test seam: the next write of the store file stops after `bytes` bytes and the process
-    /// ends at once, as if the power failed there (durability tests run it in a child process).
-    static void cutPowerDuringNextWriteForTests(size_t bytes);
-
     /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;
 
@@ -49,6 +50,8 @@ private:
     void load();
     std::string m_path;
     std::map<std::string, Value> m_values;
+    // The file could not be read nor set aside: it stays untouched for this run.
+    bool m_keepFile = false;
 };
 
 } // namespace engine

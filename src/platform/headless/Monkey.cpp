@@ -10,9 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 
+#include "engine/base/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -548,11 +548,11 @@ std::string Monkey::checkStore() {
 
     engine::UserDefault& store = engine::UserDefault::getInstance();
     const std::string path = store.filePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return "the store file '" + path + "' is missing after a flush";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::FileRead read = engine::fileSystem().read(path, engine::UserDefault::kFileLimit);
+    if (!read.status.ok())
+        return "the store file '" + path + "' does not read after a flush: " + read.status.cause;
     std::map<std::string, engine::UserDefault::Value> values;
-    if (!engine::UserDefault::parse(text, path, values))
+    if (!engine::UserDefault::parse(read.bytes, path, values))
         return "the store file does not read back after a flush";
     ++m_report.storeReads;
     for (const char* key : {::DoneValOfPhase1, ::DoneValOfPhase2, ::DoneValOfPhase3}) {

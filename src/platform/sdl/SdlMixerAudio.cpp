@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -53,12 +55,12 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
     if (m_music) Mix_FreeMusic(m_music);
     m_music = nullptr;
-    std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
-        engine::log("audio: no music file '%s'", file.c_str());
-        return;
-    }
-    m_music = Mix_LoadMUS(path.c_str());
+    // A file that cannot be read is logged by FileUtils (once, with the cause): silence.
+    std::optional<std::string> bytes = engine::FileUtils::getInstance().readDataFile(file);
+    if (!bytes) return;
+    m_musicBytes = std::move(*bytes);
+    m_music =
+        Mix_LoadMUS_RW(SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size())), 1);
     if (!m_music) {
         engine::log("audio: cannot read music '%s': %s", file.c_str(), Mix_GetError());
         return;
@@ -86,11 +88,9 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& file) {
     auto it = m_chunks.find(file);
     if (it != m_chunks.end()) return it->second;
     Mix_Chunk* c = nullptr;
-    std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
-        engine::log("audio: no sound file '%s'", file.c_str());
-    } else {
-        c = Mix_LoadWAV(path.c_str());
+    // A file that cannot be read is logged by FileUtils (once, with the cause): silence.
+    if (std::optional<std::string> bytes = engine::FileUtils::getInstance().readDataFile(file)) {
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
         if (!c) engine::log("audio: cannot read sound '%s': %s", file.c_str(), Mix_GetError());
     }
     m_chunks[file] = c;

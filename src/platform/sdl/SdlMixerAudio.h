@@ -36,6 +36,8 @@ public:
 
     /// The channel effect `id` still plays on, or -1 when it has ended or was replaced.
     int channelOf(unsigned id) const;
+    /// True when the last music asked for was read and decoded (it may have ended since).
+    bool hasMusic() const { return m_music != nullptr; }
 
 private:
     Mix_Chunk* chunk(const std::string& file);
@@ -46,6 +48,7 @@ private:
     };
     bool m_open = false;
     Mix_Music* m_music = nullptr;
+    std::string m_musicBytes; // the music file's bytes, which SDL2_mixer reads while it plays
     std::unordered_map<std::string, Mix_Chunk*> m_chunks; // null for files that failed to load
     std::unordered_map<unsigned, Playing> m_playing;
     /// Bumped each time a channel starts a new sound, so an old id never reaches the new one.

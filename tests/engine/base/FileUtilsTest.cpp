@@ -80,8 +80,9 @@ TEST_F(FileUtilsTest, MissingFilesAreEmptyPathsAndReportedOnceWhenRead) {
     EXPECT_FALSE(files().readDataFile("nothing.png").has_value());
     EXPECT_FALSE(files().readDataFile("nothing.png").has_value());
     EXPECT_FALSE(files().readDataFile("sub").has_value());
-    EXPECT_EQ(m_trace.logs(), (std::vector<std::string>{"FileUtils: missing data file 'nothing.png'",
-                                                        "FileUtils: missing data file 'sub'"}));
+    EXPECT_EQ(m_trace.logs(),
+              (std::vector<std::string>{"FileUtils: missing data file 'nothing.png'",
+                                        "FileUtils: missing data file 'sub': Is a directory"}));
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryFilesWhole) {

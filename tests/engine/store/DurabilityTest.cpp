@@ -17,10 +17,12 @@
 #include <random>
 #include <thread>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "../ServiceTestSupport.h"
+#include "support/FaultyFileSystem.h"
 
 using engine::UserDefault;
 
@@ -130,9 +132,11 @@ TEST(StoreDurability, APowerCutAtAnyByteOfAFlushLeavesTheEarlierState) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            zbtest::FaultyFileSystem faulty;
+            engine::ScopedFileSystem layer(faulty);
             UserDefault::reset();
             writeState(UserDefault::getInstance(), 8);
-            UserDefault::cutPowerDuringNextWriteForTests(cut);
+            faulty.cutPowerDuringNextWrite(cut);
             UserDefault::getInstance().flush();
             ::_exit(3); // not reached: the cut ends the process
         }
