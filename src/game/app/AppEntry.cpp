@@ -42,7 +42,7 @@ void hostResumed() {
     if (g_app) g_app->applicationWillEnterForeground();
 }
 
-void shutdownForTests() {
+void endGameAndResetState() {
     engine::Director::destroyInstance();
     g_app.reset();
     engine::TextureCache::getInstance().removeAllTextures();

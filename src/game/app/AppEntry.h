@@ -20,8 +20,8 @@ void nativeSaveShareCallback();
 void nativeIsAdColonyAdAvailable();
 void nativeAdColonyVideoShown();
 
-/// Ends the running game and resets every shared value, so a test can launch again in the
-/// same process (the store file on disk stays).
-void shutdownForTests();
+/// Ends the running game (director, app, textures, loaded store) and resets every shared
+/// value, so the game can be launched again in the same process; the store file on disk stays.
+void endGameAndResetState();
 
 } // namespace game

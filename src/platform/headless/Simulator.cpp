@@ -91,7 +91,7 @@ Simulator::~Simulator() {
     engine::trace::setSink({});
     if (m_started) {
         try {
-            game::shutdownForTests();
+            game::endGameAndResetState();
         } catch (const std::exception&) {
             // Tearing down a failed game must not take the process with it.
         }
@@ -142,11 +142,19 @@ bool Simulator::startup(std::string* error) {
     m_started = true;
     try {
         // A clean slate: whatever an earlier run in this process left behind goes.
-        game::shutdownForTests();
+        game::endGameAndResetState();
+        // The trace starts before the store loads: what loading logs (a store set aside) is in it.
+        engine::setLogEcho(false);
+        engine::trace::setSink([this](std::string_view ev, const nlohmann::json& fields) {
+            // Values set before start-up are not the game's writes; their log lines still count.
+            if (m_storingPresets && ev.starts_with("store.")) return;
+            m_trace.record(time(), ev, fields);
+        });
         engine::FileUtils::getInstance().setAssetRoot(assets);
         engine::FileUtils::getInstance().setWritablePath(dataDir);
         engine::UserDefault::reset();
         engine::UserDefault& store = engine::UserDefault::getInstance();
+        m_storingPresets = true;
         for (const auto& [key, value] : sets) {
             if (value.isBool)
                 store.setBoolForKey(key.c_str(), value.boolValue);
@@ -154,6 +162,7 @@ bool Simulator::startup(std::string* error) {
                 store.setIntegerForKey(key.c_str(), value.intValue);
         }
         if (!sets.empty()) store.flush();
+        m_storingPresets = false;
 
         if (!engine::getOffscreenPainter()) engine::setOffscreenPainter(&lazyPainter());
         engine::seedRandom(m_options.seed);
@@ -162,10 +171,6 @@ bool Simulator::startup(std::string* error) {
         // Labels are measured with the fonts they are drawn with, shot or no shot.
         if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
         host::setBridge(std::make_unique<host::RecordingHost>());
-        engine::setLogEcho(false);
-        engine::trace::setSink([this](std::string_view ev, const nlohmann::json& fields) {
-            m_trace.record(time(), ev, fields);
-        });
 
         game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
         if (!runningScene()) return fail("the game did not start: no scene is running after start-up", true);

@@ -135,6 +135,7 @@ private:
     std::string m_tempDir;
     std::string m_startupError;
     bool m_started = false;
+    bool m_storingPresets = false; // the --set values are being stored: no store events traced
     bool m_quit = false;
     bool m_failed = false;
 };

@@ -1,1 +1,0 @@
-// Intentionally empty: lets a library with no sources yet still build.
