@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/TextureCache.h"
 
 namespace particles {
 namespace {
@@ -204,6 +205,11 @@ void ParticleSystem::describe(nlohmann::json& out) const {
     out["count"] = m_particles.size();
     out["active"] = m_active;
     out["positionType"] = positionTypeName(m_positionType);
+}
+
+void ParticleSystem::collectTextures(engine::TextureUse& use) const {
+    if (!m_config.textureFile.empty())
+        use.add(engine::TextureCache::getInstance().addImage(m_config.textureFile));
 }
 
 } // namespace particles

@@ -69,6 +69,7 @@ public:
     void update(float dt) override;
     const char* getDescriptionType() const override { return "Particles"; }
     void describe(nlohmann::json& out) const override;
+    void collectTextures(engine::TextureUse& use) const override;
 
 public:
     ParticleSystem();

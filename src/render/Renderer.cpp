@@ -166,6 +166,7 @@ void Renderer::reloadGLState() {
     for (auto& page : m_pages)
         if (page) page->name = 0;
     ensureGL();
+    lookAtScene();
     // Pages are made again with every picture in the place it had, so that they draw the
     // same pixels; a picture only this renderer still holds is let go.
     for (auto& page : m_pages)
@@ -174,7 +175,7 @@ void Renderer::reloadGLState() {
         Uploaded& u = it->second;
         u.texture->m_gpuHandle = 0;
         u.region.name = 0;
-        bool keep = u.texture->getReferenceCount() > 1 && u.texture->isValid();
+        bool keep = isWanted(u.texture.get()) && u.texture->isValid();
         if (keep) {
             const auto& pixels = u.texture->getPixels();
             int w = u.texture->getPixelsWide(), h = u.texture->getPixelsHigh();
@@ -318,10 +319,24 @@ Renderer::Region Renderer::white() {
     return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV};
 }
 
+void Renderer::lookAtScene() {
+    std::vector<const engine::Node*> roots = m_frameRoots;
+    if (auto* d = engine::Director::existingInstance())
+        if (d->getRunningScene()) roots.push_back(d->getRunningScene());
+    engine::TextureCache::getInstance().lookAt(roots);
+}
+
+bool Renderer::isWanted(const engine::Texture2D* texture) const {
+    engine::TextureState state = engine::TextureCache::getInstance().stateOf(texture);
+    return state.cached || state.inUse;
+}
+
 void Renderer::collectUnusedTextures() {
-    // A texture only this renderer still holds can no longer be drawn: free its place.
+    // A texture that is neither in the cache nor shown by the scene (or by what this frame
+    // drew) can no longer be drawn: free its place.
+    lookAtScene();
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (it->second.texture->getReferenceCount() > 1) {
+        if (isWanted(it->second.texture.get())) {
             ++it;
             continue;
         }
@@ -376,6 +391,7 @@ void Renderer::endFrame() {
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
     if (m_frame % kCollectEvery == 0) collectUnusedTextures();
+    m_frameRoots.clear();
 }
 
 void Renderer::flush() {
@@ -436,6 +452,7 @@ void Renderer::drawScene(engine::Scene* scene) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_target);
     beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
+    m_frameRoots = {scene};
     visit(scene, engine::AffineTransform{}, 1.0f, false);
     endFrame();
 }
@@ -632,6 +649,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         dw = win.width, dh = win.height;
     }
     beginFrame(width, height, dw, dh, 0.0f);
+    m_frameRoots.assign(nodes.begin(), nodes.end());
     for (engine::Node* node : nodes) {
         if (!node) continue;
         // Drawn where it stands: under its parents' transform and cascaded opacity.

@@ -119,6 +119,10 @@ private:
     /// The white texel of the batch's page when it is one (so colour layers do not break the
     /// batch), else of the first page (made when there is none).
     Region white();
+    /// Tells the texture cache what the running scene and this frame's nodes show.
+    void lookAtScene();
+    /// True while a texture may still be drawn: the cache hands it out or the last look found it.
+    bool isWanted(const engine::Texture2D* texture) const;
     void collectUnusedTextures();
 
     bool m_glReady = false;
@@ -136,13 +140,13 @@ private:
     int m_lastDrawCalls = 0, m_lastQuads = 0;
     unsigned long m_frame = 0;
 
-    /// Textures with a GL copy, held so that their places can be freed once only we hold them.
+    /// Textures with a GL copy, held until nothing can draw them any more (isWanted()).
     std::unordered_map<engine::Texture2D*, Uploaded> m_uploaded;
+    /// The nodes the frame being drawn started from (empty between frames).
+    std::vector<const engine::Node*> m_frameRoots;
     /// Atlas pages (null where a page was freed and not yet made again).
     std::vector<std::unique_ptr<Page>> m_pages;
     int m_pageSize = 2048;
-    /// Per-file textures that skeletons and particles name by file.
-    std::unordered_map<std::string, engine::RefPtr<engine::Texture2D>> m_byFile;
     struct LabelTexture {
         unsigned name = 0;
         int width = 0, height = 0;

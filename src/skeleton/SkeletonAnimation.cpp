@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/TextureCache.h"
 
 namespace skeleton {
 namespace {
@@ -306,6 +307,11 @@ const engine::AffineTransform* SkeletonAnimation::getBoneWorldTransform(const st
     if (i < 0) return nullptr;
     updateWorld();
     return &m_world[static_cast<size_t>(i)];
+}
+
+void SkeletonAnimation::collectTextures(engine::TextureUse& use) const {
+    if (m_data && !m_data->pageFile.empty())
+        use.add(engine::TextureCache::getInstance().addImage(m_data->pageFile));
 }
 
 std::vector<SkeletonAnimation::DrawItem> SkeletonAnimation::drawItems() const {

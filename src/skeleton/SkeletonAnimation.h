@@ -100,6 +100,7 @@ public:
     void update(float dt) override;
     const char* getDescriptionType() const override { return "Skeleton"; }
     void describe(nlohmann::json& out) const override;
+    void collectTextures(engine::TextureUse& use) const override;
 
 public:
     SkeletonAnimation();

@@ -280,11 +280,31 @@ TEST_F(RendererTest, PicturesDroppedAfterASceneChangeFreeTheirPlaces) {
         EXPECT_TRUE(near(at(px, 45, 80), want[i])) << at(px, 45, 80);
         EXPECT_TRUE(near(at(px, 145, 80), want[j])) << at(px, 145, 80);
         m_scene->removeAllChildren();
-        cache.removeUnusedTextures();
+        cache.removeUnusedTextures(m_scene);
         for (int f = 0; f < 120; ++f) // long enough for the renderer to collect what it alone holds
             shot(4, 4);
         m_shotW = kW;
     }
+}
+
+TEST_F(RendererTest, AnExtraReferenceDoesNotKeepAGpuCopy) {
+    // A picture the scene no longer shows loses its GPU copy at the next collection whoever
+    // else holds a reference; the one still shown keeps its copy.
+    auto& cache = engine::TextureCache::getInstance();
+    engine::Texture2D* kept = add("red.png", 50, 75)->getTexture();
+    engine::Sprite* leaving = add("blue.png", 150, 75);
+    shot();
+    engine::RefPtr<engine::Texture2D> extra(leaving->getTexture());
+    ASSERT_TRUE(cache.stateOf(extra.get()).uploaded);
+    m_scene->removeChild(leaving);
+    cache.removeUnusedTextures(m_scene);
+    for (int f = 0; f < 120; ++f)
+        shot(4, 4);
+    m_shotW = kW;
+    EXPECT_FALSE(cache.stateOf(extra.get()).uploaded);
+    EXPECT_TRUE(cache.stateOf(kept).uploaded);
+    auto px = shot();
+    EXPECT_TRUE(near(at(px, 45, 80), kRed)) << at(px, 45, 80);
 }
 
 TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Node;
+class ActionManager;
 
 /// Base of every action.
 class Action : public Ref {
@@ -36,14 +37,16 @@ public:
     /// Kind of action shown in dumps ("MoveTo", "Sequence", ...).
     virtual const char* getDescriptionType() const { return "Action"; }
 
-    /// Internal: set by the action manager for an action added while the frame's scheduler
-    /// step runs, so that it begins counting with the next frame.
-    unsigned long m_startFrame = 0;
-
 protected:
     Node* m_target = nullptr;
     int m_tag = -1;
     bool m_started = false;
+
+private:
+    friend class ActionManager;
+    /// Set by the action manager for an action added while the frame's scheduler step runs, so
+    /// that it begins counting with the next frame.
+    unsigned long m_startFrame = 0;
 };
 
 /// An action with a known duration.

@@ -57,10 +57,21 @@ public:
         if (m_p) m_p->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
+    /// Takes `o`'s reference over; `o` is left empty and the count does not change.
+    RefPtr(RefPtr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
     RefPtr& operator=(const RefPtr& o) {
         if (o.m_p) o.m_p->retain();
         if (m_p) m_p->release();
         m_p = o.m_p;
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            T* old = m_p;
+            m_p = o.m_p;
+            o.m_p = nullptr;
+            if (old) old->release();
+        }
         return *this;
     }
     ~RefPtr() {

@@ -155,7 +155,7 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance().drain();
     // The scene that left took its sprites with it: pictures no scene uses any more are let go
     // (the renderer frees their GPU copies), so memory holds one screen's pictures, not all.
-    if (sceneChanged) TextureCache::getInstance().removeUnusedTextures();
+    if (sceneChanged) TextureCache::getInstance().removeUnusedTextures(m_runningScene);
 }
 
 void Director::reloadGLState() {

@@ -15,6 +15,7 @@ namespace engine {
 class Action;
 class ActionManager;
 struct ActionTargetEntry;
+class TextureUse;
 
 /// Every-frame, interval and one-shot timer callback; receives the elapsed time.
 using TimerCallback = std::function<void(float)>;
@@ -158,14 +159,16 @@ public:
     void scheduleUpdate();
     virtual void update(float) {}
 
+    // --- drawing ---------------------------------------------------------------------------
+    /// Adds the pictures this node itself shows (not its children's), whether it is visible or
+    /// not: the texture cache keeps them and the renderer their GPU copies.
+    virtual void collectTextures(TextureUse&) const {}
+
     // --- description (simulator dumps) -----------------------------------------------------
     /// Kind of node shown in dumps ("Node", "Sprite", "Layer", ...).
     virtual const char* getDescriptionType() const { return "Node"; }
     /// Adds the kind-specific fields of a dump entry.
     virtual void describe(nlohmann::json& out) const;
-
-    /// Internal: the action manager's slot for this node.
-    ActionTargetEntry* m_actionEntry = nullptr;
 
 public:
     Node();
@@ -199,6 +202,11 @@ protected:
     mutable bool m_childrenDirty = false;
     mutable bool m_transformDirty = true;
     mutable AffineTransform m_transform;
+
+private:
+    friend class ActionManager;
+    /// The action manager's slot for this node's actions (null while it has none).
+    ActionTargetEntry* m_actionEntry = nullptr;
 };
 
 /// Tag meaning "no tag".

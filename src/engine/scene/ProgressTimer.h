@@ -28,6 +28,9 @@ public:
     Rect visibleRect() const;
     const char* getDescriptionType() const override { return "ProgressTimer"; }
     void describe(nlohmann::json& out) const override;
+    void collectTextures(TextureUse& use) const override {
+        if (m_sprite) m_sprite->collectTextures(use);
+    }
 
 public:
     ProgressTimer();

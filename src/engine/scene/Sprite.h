@@ -31,6 +31,7 @@ public:
 
     const char* getDescriptionType() const override { return "Sprite"; }
     void describe(nlohmann::json& out) const override;
+    void collectTextures(TextureUse& use) const override { use.add(m_texture); }
 
 public:
     Sprite();

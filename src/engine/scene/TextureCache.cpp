@@ -6,6 +6,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -93,23 +94,50 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     RefPtr<Texture2D> holder(tex);
     tex->release(); // the cache's RefPtr holds the only reference
-    m_textures.emplace(file, holder);
+    tex->m_cached = true;
+    m_textures.emplace(file, std::move(holder));
     return tex;
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& [name, tex] : m_textures)
+        tex->m_cached = false;
     m_textures.clear();
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureUse::add(Texture2D* texture) {
+    if (texture) texture->m_seenInLook = m_look;
+}
+
+void TextureUse::addTree(const Node* root) {
+    if (!root) return;
+    root->collectTextures(*this);
+    for (const Node* child : root->getChildren())
+        addTree(child);
+}
+
+void TextureCache::lookAt(const std::vector<const Node*>& roots) {
+    TextureUse use(++m_look);
+    for (const Node* root : roots)
+        use.addTree(root);
+}
+
+void TextureCache::removeUnusedTextures(const Node* scene) {
+    lookAt({scene});
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        const Texture2D* t = it->second.get();
-        unsigned holders = 1 + (t->m_gpuHandle != 0 ? 1u : 0u);
-        if (t->isValid() && t->getReferenceCount() <= holders)
+        Texture2D* t = it->second.get();
+        if (t->isValid() && t->m_seenInLook != m_look) {
+            t->m_cached = false;
             it = m_textures.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
+}
+
+TextureState TextureCache::stateOf(const Texture2D* texture) const {
+    if (!texture) return {};
+    return {texture->m_cached, m_look != 0 && texture->m_seenInLook == m_look, texture->m_gpuHandle != 0};
 }
 
 std::vector<Texture2D*> TextureCache::all() const {

@@ -9,7 +9,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+namespace render {
+class Renderer;
+}
+
 namespace engine {
+
+class Node;
 
 /// One picture file: its size (0 x 0 when missing or unreadable) and, on demand, its RGBA pixels.
 class Texture2D : public Ref {
@@ -24,16 +30,41 @@ public:
     /// Frees the decoded pixels (the renderer calls it once they are on the GPU); the next
     /// getPixels() decodes the file again.
     void releasePixels();
-    /// Renderer-owned handle (a GL texture name); 0 when none. The renderer holds one
-    /// reference to the texture for as long as this is set.
-    unsigned m_gpuHandle = 0;
+    /// The renderer's handle of its GPU copy (a GL texture name); 0 while there is none.
+    unsigned getGpuHandle() const { return m_gpuHandle; }
 
 private:
     friend class TextureCache;
+    friend class TextureUse;
+    friend class render::Renderer; // the only one that makes and drops GPU copies
+    unsigned m_gpuHandle = 0;
     std::string m_file;
     int m_width = 0, m_height = 0;
     bool m_loaded = false;
+    bool m_cached = false;
+    unsigned long m_seenInLook = 0; // the cache's look that last found a node showing it
     std::vector<unsigned char> m_pixels;
+};
+
+/// The pictures a tree of nodes shows, gathered by TextureCache::lookAt().
+class TextureUse {
+public:
+    /// Counts `texture` as shown (null is ignored).
+    void add(Texture2D* texture);
+    /// Counts every picture of `root` and its subtree, hidden nodes included.
+    void addTree(const Node* root);
+
+private:
+    friend class TextureCache;
+    explicit TextureUse(unsigned long look) : m_look(look) {}
+    unsigned long m_look;
+};
+
+/// What the cache knows of one texture; the renderer and the cache decide what to free by it.
+struct TextureState {
+    bool cached = false;   ///< the cache's table holds it (addImage() hands it out)
+    bool inUse = false;    ///< a node under the trees of the last lookAt() shows it
+    bool uploaded = false; ///< a renderer holds a GPU copy
 };
 
 /// Textures by file name. A missing or malformed picture is logged once by name.
@@ -44,9 +75,13 @@ public:
     Texture2D* addImage(const std::string& file);
     /// Drops every texture (sprites keep theirs alive until they go).
     void removeAllTextures();
-    /// Drops the textures nothing but the cache (and the renderer's upload) holds; pictures that
-    /// were missing or malformed stay, so that they are logged once only.
-    void removeUnusedTextures();
+    /// Notes which textures the nodes under `roots` show (hidden ones and both scenes of a
+    /// transition included): those are in use until the next look, every other one is not.
+    void lookAt(const std::vector<const Node*>& roots);
+    /// Looks at `scene` and drops the textures none of its nodes shows; pictures that were
+    /// missing or malformed stay, so that they are logged once only.
+    void removeUnusedTextures(const Node* scene);
+    TextureState stateOf(const Texture2D* texture) const;
     size_t size() const { return m_textures.size(); }
     /// Every cached texture (the renderer remakes GPU objects from these).
     std::vector<Texture2D*> all() const;
@@ -59,6 +94,7 @@ public:
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    unsigned long m_look = 0;
 };
 
 } // namespace engine

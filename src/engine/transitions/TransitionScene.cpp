@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -16,6 +17,11 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     }
     m_outScene->retain();
     return true;
+}
+
+void TransitionScene::collectTextures(TextureUse& use) const {
+    use.addTree(m_outScene);
+    use.addTree(m_inScene);
 }
 
 TransitionScene::~TransitionScene() {

@@ -27,6 +27,7 @@ public:
     /// Kind of transition reported in traces ("Fade", "RoundFade", ...).
     virtual const char* getKind() const { return "Transition"; }
     const char* getDescriptionType() const override { return "Transition"; }
+    void collectTextures(TextureUse& use) const override;
 
 protected:
     float m_duration = 0;
