@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/transitions/TransitionScene.h"
+#include "render/GlCheck.h"
 #include "render/TextRenderer.h"
 
 #include "particles/ParticleSystem.h"
@@ -60,30 +62,50 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
+// Drops the line ends drivers leave after their log.
+void trimEnd(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && std::isspace(static_cast<unsigned char>(text[n - 1])))
+        text[--n] = 0;
+}
+
+// The compiled shader, or 0 with the driver's log in `error`.
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = ZB_GL(glCreateShader(type));
+    ZB_GL(glShaderSource(s, 1, &source, nullptr));
+    ZB_GL(glCompileShader(s));
     GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    ZB_GL(glGetShaderiv(s, GL_COMPILE_STATUS, &ok));
     if (!ok) {
-        char info[512] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        engine::log("render: shader does not compile: %s", info);
+        char info[1024] = {};
+        ZB_GL(glGetShaderInfoLog(s, sizeof info, nullptr, info));
+        trimEnd(info);
+        error = std::string(type == GL_VERTEX_SHADER ? "the vertex" : "the fragment") +
+                " shader does not compile: " + info;
+        ZB_GL(glDeleteShader(s));
+        return 0;
     }
     return s;
 }
 
-GLuint makeTexture(int w, int h, const unsigned char* rgba) {
+// A texture of its own, or 0 (logged with `what`) when the driver refuses the picture.
+GLuint makeTexture(int w, int h, const unsigned char* rgba, const char* what) {
     GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glUploadFailed(); // errors of earlier calls are not this upload's
+    ZB_GL(glGenTextures(1, &t));
+    ZB_GL(glBindTexture(GL_TEXTURE_2D, t));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (unsigned error = glUploadFailed()) {
+        engine::log("render: cannot upload %s (%dx%d): %s; it is not drawn", what, w, h,
+                    glErrorName(error).c_str());
+        glDeleteTextures(1, &t);
+        return 0;
+    }
     return t;
 }
 
@@ -93,7 +115,11 @@ uint8_t toByte(float v) {
 
 } // namespace
 
-Renderer::Renderer() {
+Renderer::ShaderSources Renderer::builtInShaders() {
+    return {kVertexShader, kFragmentShader};
+}
+
+Renderer::Renderer(ShaderSources shaders) : m_shaders(shaders) {
     m_vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
 }
 
@@ -109,30 +135,43 @@ void Renderer::setViewportSize(int width, int height) {
     m_viewportH = height;
 }
 
-void Renderer::ensureGL() {
-    if (m_glReady) return;
+bool Renderer::ensureGL() {
+    if (m_glReady) return m_glUsable;
     m_glReady = true;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glBindAttribLocation(m_program, 0, "a_pos");
-    glBindAttribLocation(m_program, 1, "a_uv");
-    glBindAttribLocation(m_program, 2, "a_color");
-    glLinkProgram(m_program);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[512] = {};
-        glGetProgramInfoLog(m_program, sizeof info, nullptr, info);
-        engine::log("render: shader program does not link: %s", info);
+    m_glUsable = false;
+    std::string error;
+    GLuint vs = compile(GL_VERTEX_SHADER, m_shaders.vertex, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, m_shaders.fragment, error) : 0;
+    if (vs && fs) {
+        m_program = ZB_GL(glCreateProgram());
+        ZB_GL(glAttachShader(m_program, vs));
+        ZB_GL(glAttachShader(m_program, fs));
+        ZB_GL(glBindAttribLocation(m_program, 0, "a_pos"));
+        ZB_GL(glBindAttribLocation(m_program, 1, "a_uv"));
+        ZB_GL(glBindAttribLocation(m_program, 2, "a_color"));
+        ZB_GL(glLinkProgram(m_program));
+        GLint ok = 0;
+        ZB_GL(glGetProgramiv(m_program, GL_LINK_STATUS, &ok));
+        if (!ok) {
+            char info[1024] = {};
+            ZB_GL(glGetProgramInfoLog(m_program, sizeof info, nullptr, info));
+            trimEnd(info);
+            error = std::string("the shader program does not link: ") + info;
+            ZB_GL(glDeleteProgram(m_program));
+            m_program = 0;
+        }
     }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    m_locProjection = glGetUniformLocation(m_program, "u_projection");
-    glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+    if (vs) ZB_GL(glDeleteShader(vs));
+    if (fs) ZB_GL(glDeleteShader(fs));
+    if (!m_program) {
+        // Without its program nothing can be drawn: the game goes on without pictures.
+        engine::log("render: no renderer: %s", error.c_str());
+        return false;
+    }
+    m_glUsable = true;
+    m_locProjection = ZB_GL(glGetUniformLocation(m_program, "u_projection"));
+    ZB_GL(glUseProgram(m_program));
+    ZB_GL(glUniform1i(ZB_GL(glGetUniformLocation(m_program, "u_texture")), 0));
 
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -141,18 +180,19 @@ void Renderer::ensureGL() {
         i[0] = base, i[1] = static_cast<uint16_t>(base + 1), i[2] = static_cast<uint16_t>(base + 2);
         i[3] = base, i[4] = static_cast<uint16_t>(base + 2), i[5] = static_cast<uint16_t>(base + 3);
     }
-    glGenBuffers(1, &m_ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
-                 GL_STREAM_DRAW);
+    ZB_GL(glGenBuffers(1, &m_ibo));
+    ZB_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo));
+    ZB_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                       indices.data(), GL_STATIC_DRAW));
+    ZB_GL(glGenBuffers(1, &m_vbo));
+    ZB_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vbo));
+    ZB_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * kMaxQuads * 4), nullptr,
+                       GL_STREAM_DRAW));
     GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    ZB_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize));
     // Pages keep their size for the renderer's life, so that a new context finds every place.
     if (m_pages.empty()) m_pageSize = std::min(kPageSize, std::max(64, static_cast<int>(maxSize)));
+    return true;
 }
 
 void Renderer::reloadGLState() {
@@ -196,19 +236,22 @@ void Renderer::reloadGLState() {
 }
 
 unsigned Renderer::makePageTexture(Page& page) {
-    page.name = makeTexture(m_pageSize, m_pageSize, nullptr);
+    page.name = makeTexture(m_pageSize, m_pageSize, nullptr, "an atlas page");
+    if (!page.name) return 0;
     m_glTexture = page.name;
     // Cleared to transparent a band at a time, so that no page-sized buffer is needed.
     constexpr int kBand = 64;
     std::vector<unsigned char> clear(static_cast<size_t>(m_pageSize) * kBand * 4, 0);
     for (int y = 0; y < m_pageSize; y += kBand)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, m_pageSize - y), GL_RGBA,
-                        GL_UNSIGNED_BYTE, clear.data());
+        ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, m_pageSize - y), GL_RGBA,
+                              GL_UNSIGNED_BYTE, clear.data()));
     // A white 1 x 1 picture in its own gutter at the page's first place.
     const unsigned char white[9 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
                                         255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
                                         255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, 3, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, 3, GL_RGBA, GL_UNSIGNED_BYTE, white));
+    if (unsigned error = glUploadFailed())
+        engine::log("render: cannot clear an atlas page: %s", glErrorName(error).c_str());
     return page.name;
 }
 
@@ -229,11 +272,12 @@ int Renderer::newPage() {
 bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h) {
     if (pixels.size() != static_cast<size_t>(w) * h * 4) return false;
     if (u.page < 0) {
-        u.region = {makeTexture(w, h, pixels.data()), 0, 0, 1, 1};
+        u.region = {makeTexture(w, h, pixels.data(), u.texture->getFileName().c_str()), 0, 0, 1, 1};
         m_glTexture = u.region.name;
-        return true;
+        return u.region.name != 0;
     }
     Page& page = *m_pages[static_cast<size_t>(u.page)];
+    if (!page.name) return false;
     // The picture inside a one-pixel ring of copies of its edge pixels: sampling at its very
     // edge blends only with itself, as clamping to the edge of a texture of its own would.
     int pw = w + 2, ph = h + 2;
@@ -246,10 +290,16 @@ bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int 
         std::memcpy(dst + 4, src, static_cast<size_t>(w) * 4);
         std::memcpy(dst + static_cast<size_t>(pw - 1) * 4, src + static_cast<size_t>(w - 1) * 4, 4);
     }
-    glBindTexture(GL_TEXTURE_2D, page.name);
+    glUploadFailed(); // errors of earlier calls are not this upload's
+    ZB_GL(glBindTexture(GL_TEXTURE_2D, page.name));
     m_glTexture = page.name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     glTexSubImage2D(GL_TEXTURE_2D, 0, u.place.x, u.place.y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    if (unsigned error = glUploadFailed()) {
+        engine::log("render: cannot upload %s (%dx%d) into its atlas page: %s; it is not drawn",
+                    u.texture->getFileName().c_str(), w, h, glErrorName(error).c_str());
+        return false;
+    }
     auto size = static_cast<float>(m_pageSize);
     u.region = {page.name, static_cast<float>(u.place.x + 1) / size, static_cast<float>(u.place.y + 1) / size,
                 static_cast<float>(u.place.x + 1 + w) / size, static_cast<float>(u.place.y + 1 + h) / size};
@@ -258,11 +308,11 @@ bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int 
 
 void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
     if (u.page < 0) {
-        if (deleteNames && u.region.name) glDeleteTextures(1, &u.region.name);
+        if (deleteNames && u.region.name) ZB_GL(glDeleteTextures(1, &u.region.name));
     } else if (auto& page = m_pages[static_cast<size_t>(u.page)]) {
         page->packer.release(u.place);
         if (--page->textures <= 0) {
-            if (deleteNames && page->name) glDeleteTextures(1, &page->name);
+            if (deleteNames && page->name) ZB_GL(glDeleteTextures(1, &page->name));
             page.reset();
         }
     }
@@ -288,7 +338,11 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
         }
         if (u.page >= 0) ++m_pages[static_cast<size_t>(u.page)]->textures;
     }
-    store(u, pixels, w, h);
+    if (!store(u, pixels, w, h)) {
+        // Not drawn, and not tried again until the next context (reloadGLState).
+        releaseSlot(u, true);
+        u.page = -1;
+    }
     // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
     texture->releasePixels();
     texture->m_gpuHandle = u.region.name;
@@ -299,11 +353,10 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
 
 Renderer::Region Renderer::textureFor(engine::Texture2D* texture) {
     if (!texture || !texture->isValid()) return {};
-    if (texture->m_gpuHandle) {
-        auto it = m_uploaded.find(texture);
-        if (it != m_uploaded.end()) return it->second.region;
-        return {texture->m_gpuHandle, 0, 0, 1, 1};
-    }
+    // A texture whose upload failed keeps its entry with no name: it is not tried every frame.
+    auto it = m_uploaded.find(texture);
+    if (it != m_uploaded.end()) return it->second.region;
+    if (texture->m_gpuHandle) return {texture->m_gpuHandle, 0, 0, 1, 1};
     return upload(texture);
 }
 
@@ -346,7 +399,7 @@ void Renderer::collectUnusedTextures() {
     auto& labels = m_labels;
     for (auto l = labels.begin(); l != labels.end();) {
         if (m_frame - l->second.lastUsed > kCollectEvery * 4) {
-            glDeleteTextures(1, &l->second.name);
+            ZB_GL(glDeleteTextures(1, &l->second.name));
             l = labels.erase(l);
         } else {
             ++l;
@@ -356,32 +409,32 @@ void Renderer::collectUnusedTextures() {
 
 void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
                           float clearAlpha) {
-    ensureGL();
     ++m_frame;
     m_drawCalls = m_quads = 0;
     m_vertices.clear();
     m_batchTexture = 0;
-    glViewport(0, 0, targetWidth, targetHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, clearAlpha);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(m_program);
+    ZB_GL(glViewport(0, 0, targetWidth, targetHeight));
+    ZB_GL(glDisable(GL_DEPTH_TEST));
+    ZB_GL(glDisable(GL_CULL_FACE));
+    ZB_GL(glDisable(GL_SCISSOR_TEST));
+    ZB_GL(glClearColor(0, 0, 0, clearAlpha));
+    ZB_GL(glClear(GL_COLOR_BUFFER_BIT));
+    ZB_GL(glUseProgram(m_program));
     if (designWidth <= 0) designWidth = static_cast<float>(targetWidth);
     if (designHeight <= 0) designHeight = static_cast<float>(targetHeight);
-    glUniform4f(m_locProjection, 2.0f / designWidth, 2.0f / designHeight, -1.0f, -1.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ZB_GL(glUniform4f(m_locProjection, 2.0f / designWidth, 2.0f / designHeight, -1.0f, -1.0f));
+    ZB_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vbo));
+    ZB_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo));
+    ZB_GL(glEnableVertexAttribArray(0));
+    ZB_GL(glEnableVertexAttribArray(1));
+    ZB_GL(glEnableVertexAttribArray(2));
+    ZB_GL(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0)));
+    ZB_GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8)));
+    ZB_GL(
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16)));
+    ZB_GL(glActiveTexture(GL_TEXTURE0));
+    ZB_GL(glEnable(GL_BLEND));
+    ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     m_glBlend = Blend::Alpha;
     m_glTexture = 0;
 }
@@ -397,22 +450,22 @@ void Renderer::endFrame() {
 void Renderer::flush() {
     if (m_vertices.empty()) return;
     if (m_glTexture != m_batchTexture) {
-        glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+        ZB_GL(glBindTexture(GL_TEXTURE_2D, m_batchTexture));
         m_glTexture = m_batchTexture;
     }
     if (m_glBlend != m_batchBlend) {
         if (m_batchBlend == Blend::Additive)
-            glBlendFunc(GL_ONE, GL_ONE);
+            ZB_GL(glBlendFunc(GL_ONE, GL_ONE));
         else
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
         m_glBlend = m_batchBlend;
     }
     // A fresh store each batch: the driver need not wait for the previous draw to finish
     // reading the old one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
-                 m_vertices.data(), GL_STREAM_DRAW);
+    ZB_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                       m_vertices.data(), GL_STREAM_DRAW));
     auto quads = static_cast<GLsizei>(m_vertices.size() / 4);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ZB_GL(glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr));
     ++m_drawCalls;
     m_quads += quads;
     m_vertices.clear();
@@ -444,13 +497,13 @@ void Renderer::quadRect(unsigned texture, Blend blend, const engine::AffineTrans
 // --- scene walk -----------------------------------------------------------------------------
 
 void Renderer::drawScene(engine::Scene* scene) {
-    if (!scene) return;
+    if (!scene || !ensureGL()) return;
     float dw = 0, dh = 0;
     if (auto* d = engine::Director::existingInstance()) {
         engine::Size win = d->getWinSize();
         dw = win.width, dh = win.height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_target);
+    ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
     m_frameRoots = {scene};
     visit(scene, engine::AffineTransform{}, 1.0f, false);
@@ -549,7 +602,7 @@ void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& wo
             img = text->rasterise(label->getString(), label->getSystemFontName(), label->getSystemFontSize());
         LabelTexture e;
         if (img.width > 0 && img.height > 0) {
-            e.name = makeTexture(img.width, img.height, img.rgba.data());
+            e.name = makeTexture(img.width, img.height, img.rgba.data(), "a label's text");
             m_glTexture = e.name;
             e.width = img.width;
             e.height = img.height;
@@ -560,7 +613,7 @@ void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& wo
                 return a.second.lastUsed < b.second.lastUsed;
             });
             flush();
-            if (oldest->second.name) glDeleteTextures(1, &oldest->second.name);
+            if (oldest->second.name) ZB_GL(glDeleteTextures(1, &oldest->second.name));
             cache.erase(oldest);
         }
         it = cache.emplace(key, e).first;
@@ -621,28 +674,29 @@ void Renderer::drawParticles(engine::Node* node, const engine::AffineTransform& 
 
 bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int height,
                      std::vector<unsigned char>& rgba) {
-    if (width <= 0 || height <= 0) return false;
-    ensureGL();
+    if (width <= 0 || height <= 0 || !ensureGL()) return false;
     if (!m_fbo || m_fboW != width || m_fboH != height) {
-        if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-        if (m_fboColor) glDeleteTextures(1, &m_fboColor);
-        m_fboColor = makeTexture(width, height, nullptr);
+        if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
+        if (m_fboColor) ZB_GL(glDeleteTextures(1, &m_fboColor));
+        m_fboColor = makeTexture(width, height, nullptr, "the off-screen target");
         m_glTexture = m_fboColor;
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboColor, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            engine::log("render: off-screen target %dx%d is not usable", width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &m_fbo);
-            glDeleteTextures(1, &m_fboColor);
+        ZB_GL(glGenFramebuffers(1, &m_fbo));
+        ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
+        ZB_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboColor, 0));
+        GLenum status = m_fboColor ? ZB_GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) : 0;
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            engine::log("render: off-screen target %dx%d is not usable (framebuffer status 0x%04x)", width,
+                        height, status);
+            ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
+            ZB_GL(glDeleteFramebuffers(1, &m_fbo));
+            ZB_GL(glDeleteTextures(1, &m_fboColor));
             m_fbo = m_fboColor = 0;
             return false;
         }
         m_fboW = width;
         m_fboH = height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
     float dw = 0, dh = 0;
     if (auto* d = engine::Director::existingInstance()) {
         engine::Size win = d->getWinSize();
@@ -661,10 +715,10 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     endFrame();
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     std::vector<unsigned char> raw(rgba.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, m_target);
-    if (m_viewportW > 0 && m_viewportH > 0) glViewport(0, 0, m_viewportW, m_viewportH);
+    ZB_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    ZB_GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data()));
+    ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
+    if (m_viewportW > 0 && m_viewportH > 0) ZB_GL(glViewport(0, 0, m_viewportW, m_viewportH));
     // GL rows run bottom to top and hold premultiplied colour; PNG wants the opposite of both.
     size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {

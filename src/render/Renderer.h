@@ -33,8 +33,20 @@ enum class Blend : uint8_t { Alpha, Additive };
 /// bookkeeping; GL objects are made on first use and again after reloadGLState().
 class Renderer : public engine::SceneRenderer, public engine::OffscreenPainter {
 public:
-    Renderer();
+    /// The GLSL sources of the renderer's one program (the built-in ones by default).
+    struct ShaderSources {
+        const char* vertex;
+        const char* fragment;
+    };
+    static ShaderSources builtInShaders();
+
+    explicit Renderer(ShaderSources shaders = builtInShaders());
     ~Renderer() override;
+
+    /// Makes the GL objects in the current context if they are not made yet. False (logged
+    /// once per context as "no renderer", with the driver's log) when the program does not
+    /// compile or link: nothing is drawn then, and the game goes on.
+    bool ensureGL();
 
     /// Size in pixels of the framebuffer that drawScene() fills.
     void setViewportSize(int width, int height);
@@ -88,7 +100,6 @@ private:
         Region region;
     };
 
-    void ensureGL();
     void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
                     float clearAlpha);
     void endFrame();
@@ -125,7 +136,8 @@ private:
     bool isWanted(const engine::Texture2D* texture) const;
     void collectUnusedTextures();
 
-    bool m_glReady = false;
+    ShaderSources m_shaders;
+    bool m_glReady = false, m_glUsable = false;
     unsigned m_program = 0, m_vbo = 0, m_ibo = 0;
     int m_locProjection = -1;
     int m_viewportW = 0, m_viewportH = 0;
