@@ -8,6 +8,7 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/base/Application.h"
+#include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -166,6 +167,7 @@ bool Simulator::startup(std::string* error) {
 
         if (!engine::getOffscreenPainter()) engine::setOffscreenPainter(&lazyPainter());
         engine::seedRandom(m_options.seed);
+        engine::setClockDate(m_options.date);
         engine::Application::setCurrentLanguageCode(m_options.lang);
         audio::setEngine(std::make_unique<audio::RecordingAudio>());
         // Labels are measured with the fonts they are drawn with, shot or no shot.

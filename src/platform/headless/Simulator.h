@@ -25,6 +25,8 @@ struct Options {
     uint32_t seed = 1;
     int windowWidth = 1024, windowHeight = 768;
     std::string lang = "en";
+    /// The date the engine's clock gives (YYYYMMDD), the same on every run.
+    int date = 20260105;
     /// The writable folder; empty: a new temporary folder removed when the simulator goes.
     std::string dataDir;
     /// KEY=VALUE pairs stored before start-up (VALUE an integer, true or false).
