@@ -1,3 +1,4 @@
+#include "game/app/LearningRecord.h"
 #include "game/screens/commonProgressBar.h"
 
 #include "audio/AudioEngine.h"
@@ -185,6 +186,7 @@ void commonProgressBar::increaseProgressValue() {
     unschedule("touchON");
     scheduleOnce([this](float) { touchON(); }, 4.0f, "touchON");
 
+    game::LearningRecord::progressReached(cur_level, stepCount);
     if (const char* key = progressKey()) {
         UserDefault::getInstance().setIntegerForKey(key, stepCount);
         UserDefault::getInstance().flush();

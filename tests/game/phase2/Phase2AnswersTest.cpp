@@ -261,9 +261,15 @@ TEST(Phase2Answers, EveryThirdFirstTryRoundIsAStepAndTheThirdStepBringsThreePile
                 continue;
             }
             // The step: stored at once when the progress layer takes it 1 s after the tap.
-            ASSERT_TRUE(v.waitUntil(
-                [&] { return v.sim.events("store.set").size() == static_cast<size_t>(step); }, 2));
-            const json set = v.sim.events("store.set").back();
+            // Only the progress key counts here; the learning record writes keys of its own.
+            auto progressSets = [&] {
+                std::vector<json> sets;
+                for (const json& e : v.sim.events("store.set"))
+                    if (e["key"] == DoneValOfPhase2) sets.push_back(e);
+                return sets;
+            };
+            ASSERT_TRUE(v.waitUntil([&] { return progressSets().size() == static_cast<size_t>(step); }, 2));
+            const json set = progressSets().back();
             EXPECT_EQ(set["key"], DoneValOfPhase2);
             EXPECT_EQ(set["value"], step);
             EXPECT_NEAR(set["t"].get<double>() - t, 1.0, 0.05);

@@ -131,6 +131,8 @@ public:
     unsigned voiceId = 0;
     /// The right answer has been taken: no answer is taken twice in a round.
     bool rightAnswered = false;
+    /// A wrong number was tapped in this round.
+    bool wrongTapped = false;
 
 private:
     /// The throw; `byTap` is the board-tap variant (keeps the hint stage, the finger and the

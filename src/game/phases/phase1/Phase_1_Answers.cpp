@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/LearningRecord.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
@@ -51,6 +52,7 @@ bool Phase_1::tryAnswer() {
     }
     if (wrongButtonA->getBoundingBox().containsPoint(touchLocation) &&
         wrongButtonA->getNumberOfRunningActions() == 0) {
+        wrongTapped = true;
         audio::engine().stopEffect(voiceId);
         audio::engine().playEffect("Ph1_wrong tap.mp3");
         scheduleOnce([this](float) { appration_for_wrong_no(); }, 0.5f, "appration_for_wrong_no");
@@ -62,6 +64,7 @@ bool Phase_1::tryAnswer() {
     }
     if (wrongButtonB->getBoundingBox().containsPoint(touchLocation) &&
         wrongButtonB->getNumberOfRunningActions() == 0) {
+        wrongTapped = true;
         audio::engine().stopEffect(voiceId);
         audio::engine().playEffect("Ph1_wrong tap.mp3");
         scheduleOnce([this](float) { appration_for_wrong_no(); }, 0.5f, "appration_for_wrong_no");
@@ -73,6 +76,7 @@ bool Phase_1::tryAnswer() {
 
 void Phase_1::rightAnswerTapped() {
     rightAnswered = true;
+    game::LearningRecord::roundEnded(1, !wrongTapped, countedPins);
     const float s = designScale();
     audio::engine().stopEffect(voiceId);
     hintLayers[2]->HideHint();

@@ -1,5 +1,6 @@
 // Phase 3's touches: taking a group of the asked kind off the rug, taps on things of another
 // kind, the answer buttons and the monkey.
+#include "game/app/LearningRecord.h"
 #include "game/phases/phase3/Phase_3.h"
 
 #include <initializer_list>
@@ -216,6 +217,7 @@ bool Phase_3::tapAnswer(int index) {
     if (value == 0) return false; // not in use
 
     if (value == sumTotal) {
+        game::LearningRecord::roundEnded(3, noMistake, sumTotal);
         hintLayer->HideHint();
         boy->setToSetupPose();
         boy->clearTrack(0);
