@@ -18,6 +18,7 @@ EXTENSIONS = ("png", "json", "atlas", "plist", "mp3")
 # printf-style patterns and the numbers the game fills in.
 PATTERNS = {
     "Language_%d.png": range(0, 11),
+    "Level_Screen_Lvl%d.png": range(1, 4),
     "Number_%d.png": range(1, 16),
     "Ph1_%d.png": range(2, 25),
     "Ph1_Bowling-pin_Stroke_%d.png": range(1, 5),

@@ -11,7 +11,7 @@ import json
 import os
 import sys
 
-MODULES = ["pictures", "skeletons", "particles", "sounds", "strings"]
+MODULES = ["pictures", "corner", "skeletons", "particles", "sounds", "strings"]
 
 
 def add(manifest, name, description):

@@ -7,6 +7,7 @@ whose index is i: 0 Chinese (Simplified), 1 French, 2 German, 3 Spanish, 4 Russi
 import os
 from xml.sax.saxutils import escape
 
+import corner
 from generate import add
 
 
@@ -27,6 +28,7 @@ def _add_up_to(n):
 
 
 PHRASES = {f"Add up to {n}": _add_up_to(n) for n in (6, 10, 15)}
+PHRASES.update(corner.PHRASES)
 
 
 def plist_text(phrases):
@@ -50,4 +52,4 @@ def generate(out_dir, manifest):
     assert all(len(v) == 11 for v in PHRASES.values())
     with open(os.path.join(out_dir, "MultiLanguage.plist"), "w", encoding="utf-8") as f:
         f.write(plist_text(PHRASES))
-    add(manifest, "MultiLanguage.plist", "the level screen's captions in the eleven languages")
+    add(manifest, "MultiLanguage.plist", "the captions of the level screen, the parental gate and the grown-ups' corner in the eleven languages")

@@ -15,6 +15,10 @@ bool isMultiLanguagePopupOpen = false;
 engine::Layer* multi = nullptr;
 int First_Time_Hint = 0;
 int Play_Score = 0;
+#ifndef ZB_SHARE_GATE
+#define ZB_SHARE_GATE 1
+#endif
+bool shareBehindParentalGate = ZB_SHARE_GATE != 0;
 
 const char* const isFirst_Install = "isFirst_Install";
 const char* const DoneValOfPhase1 = "DoneValOfPhase1";
@@ -37,4 +41,5 @@ void game::resetGlobals() {
     multi = nullptr;
     First_Time_Hint = 0;
     Play_Score = 0;
+    shareBehindParentalGate = ZB_SHARE_GATE != 0;
 }

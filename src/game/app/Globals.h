@@ -41,6 +41,9 @@ extern engine::Layer* multi;
 extern int First_Time_Hint;
 /// Completed Phase 1 rounds since the last progress step, 0..2.
 extern int Play_Score;
+/// The title screen's share button asks the parental gate first (the build setting
+/// ZB_SHARE_GATE; tests change it).
+extern bool shareBehindParentalGate;
 
 /// Names of the stored keys; code passes these, never a literal, for these keys.
 extern const char* const isFirst_Install;

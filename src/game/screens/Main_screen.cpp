@@ -423,7 +423,7 @@ void Main_screen::level_screen_view() {
 
 void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     storeTouchLocation(touches);
-    if (isMultiLanguagePopupOpen) return;
+    if (isMultiLanguagePopupOpen || grownUpsLayer) return;
 
     PrintAllAnimation(cornerBoy);
 
@@ -481,6 +481,10 @@ bool Main_screen::popupIsChild() const {
 }
 
 void Main_screen::onBackKey() {
+    if (grownUpsLayer) {
+        closeGrownUps();
+        return;
+    }
     if (isMultiLanguagePopupOpen) {
         demoClass::ORBPromotion_ShowHomeScreenPopup(true);
         isMainScreen = true;

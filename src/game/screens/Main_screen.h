@@ -3,6 +3,8 @@
 // settings panel in the upper left corner (music, sound effects, share).
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ScreenLayer.h"
@@ -55,6 +57,13 @@ public:
     /// The panel's one tap handler; the button's tag decides.
     void ActionOnSettingPanel(engine::Ref* button);
 
+    /// Opens the parental gate over the screen; `passed` runs after the right answer.
+    void openParentalGate(std::function<void()> passed);
+    /// Opens the grown-ups' corner over the screen.
+    void openGrownUpsCorner();
+    /// Closes the gate or the corner, whichever is open, as its close button does.
+    void closeGrownUps();
+
     engine::Sprite* background = nullptr;
     engine::Sprite* foreground = nullptr;
     engine::Sprite* cloud1 = nullptr;
@@ -85,11 +94,15 @@ public:
     engine::MenuItemImage* musicButton = nullptr;
     engine::MenuItemImage* effectsButton = nullptr;
     engine::MenuItemImage* shareButton = nullptr;
+    /// The grown-ups' button (a lock): folds out under the gear, opens the parental gate.
+    engine::MenuItemImage* lockButton = nullptr;
     engine::Menu* panelMenu = nullptr;
     /// 1 while the three buttons are fanned out.
     int panelOpen = 0;
     /// The last click sound the panel played, so a new click can cut it.
     unsigned clickSoundId = 0;
+    /// The parental gate or the grown-ups' corner while one is open over the screen.
+    game::ScreenLayer* grownUpsLayer = nullptr;
 
     /// Where the three buttons rest, stacked under the gear, in the menu's space.
     static engine::Vec2 panelHome();
@@ -110,6 +123,8 @@ private:
     void click();
     /// Saves a full-height picture of the running scene without the panel and opens the share sheet.
     void shareScreen();
+    /// The picture and the share sheet, once the share button's tap is answered.
+    void sharePicture();
     /// True while the popup this screen opened is still one of its children.
     bool popupIsChild() const;
 };

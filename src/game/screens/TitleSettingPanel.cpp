@@ -1,6 +1,7 @@
 // The title screen's settings panel: the gear fans out the music switch, the sound-effects
-// switch and the share button, and folds them back; share saves a picture of the title screen
-// for the host's share sheet.
+// switch and the share button beside it and the grown-ups' lock under it, and folds them back;
+// share saves a picture of the title screen for the host's share sheet (past the parental gate
+// when the build asks for it).
 #include <cmath>
 
 #include "audio/AudioEngine.h"
@@ -20,6 +21,7 @@ constexpr int kGearTag = 1000;
 constexpr int kMusicTag = 1002;
 constexpr int kEffectsTag = 1003;
 constexpr int kShareTag = 1004;
+constexpr int kLockTag = 1005;
 
 const char* musicImage() {
     return music == 1 ? "Setting_Sound_On.png" : "Setting_Sound_Off.png";
@@ -46,9 +48,10 @@ void Main_screen::create_SettingPanel() {
     musicButton = make("Setting_Sound_On.png", kMusicTag, "musicButton");
     effectsButton = make("Setting_Mic_On.png", kEffectsTag, "effectsButton");
     shareButton = make("Setting_Share.png", kShareTag, "shareButton");
+    lockButton = make("Gate_Lock.png", kLockTag, "lockButton");
     settingsButton = make("Setting_Setting.png", kGearTag, "settingsButton");
 
-    panelMenu = engine::Menu::create(musicButton, effectsButton, shareButton, settingsButton);
+    panelMenu = engine::Menu::create(musicButton, effectsButton, shareButton, lockButton, settingsButton);
     panelMenu->setName("panelMenu");
     panelMenu->setPosition(0, 0);
     addChild(panelMenu, 10);
@@ -64,22 +67,22 @@ void Main_screen::create_SettingPanel() {
 }
 
 void Main_screen::EnabledPanel() {
-    for (engine::MenuItemImage* b : {musicButton, effectsButton, shareButton})
+    for (engine::MenuItemImage* b : {musicButton, effectsButton, shareButton, lockButton})
         b->setEnabled(true);
 }
 
 void Main_screen::DisabledPanel() {
-    for (engine::MenuItemImage* b : {musicButton, effectsButton, shareButton})
+    for (engine::MenuItemImage* b : {musicButton, effectsButton, shareButton, lockButton})
         b->setEnabled(false);
 }
 
 void Main_screen::HideSettingPanel() {
-    for (engine::MenuItemImage* b : {settingsButton, musicButton, effectsButton, shareButton})
+    for (engine::MenuItemImage* b : {settingsButton, musicButton, effectsButton, shareButton, lockButton})
         b->setVisible(false);
 }
 
 void Main_screen::ShowSettingPanel() {
-    for (engine::MenuItemImage* b : {settingsButton, musicButton, effectsButton, shareButton})
+    for (engine::MenuItemImage* b : {settingsButton, musicButton, effectsButton, shareButton, lockButton})
         b->setVisible(true);
 }
 
@@ -89,7 +92,7 @@ void Main_screen::click() {
 }
 
 void Main_screen::ActionOnSettingPanel(engine::Ref* button) {
-    if (isMultiLanguagePopupOpen) return;
+    if (isMultiLanguagePopupOpen || grownUpsLayer) return;
     auto* item = dynamic_cast<engine::MenuItemImage*>(button);
     if (!item) return;
     engine::MenuItemImage* fan[] = {musicButton, effectsButton, shareButton};
@@ -110,11 +113,16 @@ void Main_screen::ActionOnSettingPanel(engine::Ref* button) {
                 b->runAction(engine::EaseBackOut::create(engine::MoveTo::create(
                     1.0f, engine::Vec2(gear.x + static_cast<float>(i) * (w + 15), gear.y))));
             }
+            // The lock goes under the gear, away from the row of the three.
+            float h = lockButton->getBoundingBox().size.height;
+            lockButton->stopAllActions();
+            lockButton->runAction(engine::EaseBackOut::create(
+                engine::MoveTo::create(1.0f, engine::Vec2(gear.x, gear.y - (h + 15)))));
         } else {
             unschedule("EnabledPanel");
             click();
             panelOpen = 0;
-            for (engine::MenuItemImage* b : fan) {
+            for (engine::MenuItemImage* b : {musicButton, effectsButton, shareButton, lockButton}) {
                 b->stopAllActions();
                 b->setEnabled(false);
                 b->runAction(engine::MoveTo::create(1.0f, panelHome()));
@@ -150,6 +158,10 @@ void Main_screen::ActionOnSettingPanel(engine::Ref* button) {
     case kShareTag:
         shareScreen();
         break;
+    case kLockTag:
+        click();
+        openParentalGate([this] { openGrownUpsCorner(); });
+        break;
     default:
         break;
     }
@@ -159,7 +171,13 @@ void Main_screen::shareScreen() {
     DisabledPanel();
     scheduleOnce([this](float) { EnabledPanel(); }, 2.0f, "EnabledPanel");
     audio::engine().playEffect("Other button.mp3", false);
+    if (shareBehindParentalGate)
+        openParentalGate([this] { sharePicture(); });
+    else
+        sharePicture();
+}
 
+void Main_screen::sharePicture() {
     engine::TextureCache::getInstance().removeAllTextures();
     engine::RenderTexture* target = engine::RenderTexture::create(1024, 768);
     target->setPosition(512, 384);

@@ -49,6 +49,9 @@ class TitleSettingPanel : public ::testing::Test {
 protected:
     void SetUp() override {
         sim.startup();
+        // Share as a host that gates the share sheet itself builds it; the gate in front of it
+        // is tested with the gate.
+        shareBehindParentalGate = false;
         sim.wait(2.0);
     }
     // Opens the panel and waits until its buttons take taps.

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "game/app/LearningRecord.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
 
@@ -33,12 +34,30 @@ const std::map<std::pair<std::string, std::string>, std::set<std::string>>& docu
     return calls;
 }
 
-// A child's way through every screen: share on the title, each phase from the level screen,
-// Phase 2 into Phase 3 by the arrow, back out to the title, a language change, host callbacks.
+// The keys of docs/store.md: the game's own and the learning record's.
+std::set<std::string> documentedKeys() {
+    std::set<std::string> keys = {"isFirst_Install", "DoneValOfPhase1",      "DoneValOfPhase2",
+                                  "DoneValOfPhase3", "IsLocalAppLanguage",   "MyMultiLanguageID",
+                                  "sound_UI",        "isAdColonyAdAvailable"};
+    for (int phase = 1; phase <= 3; ++phase)
+        for (const char* value : game::LearningRecord::kValues)
+            keys.insert(game::LearningRecord::key(phase, value));
+    return keys;
+}
+
+// A child's way through every screen, with a grown-up's share and look into the corner (both
+// past the parental gate, whose question the rand lines fix at 0, 1, 2, 3): each phase from
+// the level screen, Phase 2 into Phase 3 by the arrow, back out to the title, a language
+// change, host callbacks.
 constexpr const char* kSession = R"(wait 4
 tapnode settingsButton
 wait 1
+rand 0 0 0 0
 tapnode shareButton
+tapnode keys[0]
+tapnode keys[1]
+tapnode keys[2]
+tapnode keys[3]
 wait 2
 tapnode playButton
 wait 3
@@ -65,6 +84,18 @@ tapnode languageButton
 wait 1
 tapnode languageButtons[3]
 wait 4
+tapnode settingsButton
+wait 1.1
+rand 0 0 0 0
+tapnode lockButton
+tapnode keys[0]
+tapnode keys[1]
+tapnode keys[2]
+tapnode keys[3]
+tapnode rows[0].resetButton
+wait 1
+tapnode rows[0].confirmButton
+tapnode closeButton
 monkey 3000 7
 )";
 
@@ -103,6 +134,12 @@ TEST(Privacy, TheHostHearsOnlyTheDocumentedCallsAndOnlyTwoFilesAreWritten) {
         std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "UserDefault.json" || name == "Image_Save.png") << "unexpected file " << name;
     }
+    std::set<std::string> keys;
+    for (const json& e : trace)
+        if (e["ev"] == "store.set") keys.insert(e["key"].get<std::string>());
+    for (const std::string& key : keys)
+        EXPECT_TRUE(documentedKeys().count(key)) << "undocumented store key " << key;
+    EXPECT_TRUE(keys.count(game::LearningRecord::key(1, "Rounds"))) << "the session should record a round";
 }
 
 } // namespace

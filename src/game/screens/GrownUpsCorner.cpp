@@ -1,0 +1,228 @@
+#include "game/screens/GrownUpsCorner.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "game/app/FileNames.h"
+#include "game/app/Globals.h"
+#include "game/app/LanguageStrings.h"
+#include "game/app/Layout.h"
+#include "game/app/LearningRecord.h"
+
+namespace {
+constexpr int kBackgroundTag = -1;
+constexpr int kCloseTag = -2;
+// Reset buttons are tagged 1..3, confirm buttons 11..13.
+constexpr int kConfirmTagBase = 10;
+const char* const kFont = "Arial Rounded Mt Bold";
+const engine::Color3B kInk{43, 35, 64};
+
+// The columns, left to right: the phase's picture, then the record's values, then reset.
+constexpr float kPictureX = 125;
+constexpr float kValueX[5] = {265, 390, 515, 640, 778};
+constexpr float kResetX = 915;
+constexpr float kHeaderY = 612, kCaptionY = 566;
+constexpr float kRowY[3] = {476, 366, 256};
+
+struct Column {
+    const char* icon;
+    const char* caption;
+};
+// Captions are short words under the pictures, keys of "MultiLanguage.plist".
+constexpr Column kColumns[5] = {{"Corner_Icon_Step.png", "Progress"},
+                                {"Corner_Icon_Rounds.png", "Rounds"},
+                                {"Corner_Icon_FirstTry.png", "First try"},
+                                {"Corner_Icon_Largest.png", "Largest number"},
+                                {"Corner_Icon_Day.png", "Last played"}};
+
+engine::Label* caption(const std::string& text, float size, engine::Vec2 pos, const std::string& name) {
+    engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size);
+    label->setName(name);
+    label->setTextColor(kInk);
+    label->setPosition(pos);
+    return label;
+}
+
+std::string rowName(const char* member, int phase) {
+    return "rows[" + std::to_string(phase - 1) + "]." + member;
+}
+} // namespace
+
+GrownUpsCorner* GrownUpsCorner::open(engine::Node* parent, std::function<void()> closed) {
+    GrownUpsCorner* corner = create();
+    if (!corner) return nullptr;
+    corner->m_closed = std::move(closed);
+    if (isIphone5) corner->setPositionX(-static_cast<float>(I5_Width));
+    parent->addChild(corner, 20000000);
+    return corner;
+}
+
+std::string GrownUpsCorner::dayText(int d) {
+    if (d <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+    return text;
+}
+
+bool GrownUpsCorner::init() {
+    if (!Layer::init()) return false;
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    // Takes every touch that misses the corner's buttons, so nothing under it can be tapped.
+    backgroundButton = engine::MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
+    backgroundButton->setName("backgroundButton");
+    backgroundButton->setTag(kBackgroundTag);
+    backgroundButton->setPosition(win.width / 2, win.height / 2);
+    backgroundButton->setScale(win.width / 1024, win.height / 768);
+    backgroundMenu = engine::Menu::create(backgroundButton);
+    backgroundMenu->setName("backgroundMenu");
+    backgroundMenu->setPosition(0, 0);
+    addChild(backgroundMenu, 0);
+
+    board = engine::Sprite::create("Corner_Board.png");
+    board->setName("board");
+    board->setPosition(designX(512), designY(384));
+    board->setScale(designScaleX(), designScaleY());
+    addChild(board, 1);
+
+    buildHeader();
+    std::vector<engine::MenuItem*> items;
+    for (int phase = 1; phase <= kPhases; ++phase)
+        buildRow(phase, items);
+
+    auto tapped = [this](engine::Ref*) { closeCorner(); };
+    closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
+    closeButton->setName("closeButton");
+    closeButton->setTag(kCloseTag);
+    closeButton->setScale(designScale());
+    closeButton->setPosition(designX(930), designY(700));
+    items.push_back(closeButton);
+    cornerMenu = engine::Menu::create(items);
+    cornerMenu->setName("cornerMenu");
+    cornerMenu->setPosition(0, 0);
+    addChild(cornerMenu, 3);
+
+    switchesArea = engine::Node::create();
+    switchesArea->setName("switchesArea");
+    switchesArea->setContentSize(engine::Size(designX(900), designY(110)));
+    switchesArea->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    switchesArea->setPosition(designX(512), designY(135));
+    addChild(switchesArea, 2);
+    return true;
+}
+
+void GrownUpsCorner::buildHeader() {
+    title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(700)}, "title");
+    addChild(title, 2);
+    for (int c = 0; c < 5; ++c) {
+        engine::Sprite* icon = engine::Sprite::create(kColumns[c].icon);
+        icon->setName("columnIcons[" + std::to_string(c) + "]");
+        icon->setPosition(designX(kValueX[c]), designY(kHeaderY));
+        icon->setScale(designScale());
+        addChild(icon, 2);
+        addChild(caption(OrbMultiLanguageString(kColumns[c].caption), 17,
+                         {designX(kValueX[c]), designY(kCaptionY)},
+                         "columnCaptions[" + std::to_string(c) + "]"),
+                 2);
+    }
+}
+
+void GrownUpsCorner::buildRow(int phase, std::vector<engine::MenuItem*>& items) {
+    Row& row = rows[phase - 1];
+    const float y = designY(kRowY[phase - 1]);
+    row.picture = engine::Sprite::create(game::fileName("Level_Screen_Lvl%d.png", phase));
+    row.picture->setName(rowName("picture", phase));
+    row.picture->setPosition(designX(kPictureX), y);
+    // Every phase's picture the same height, about one row.
+    const float h = row.picture->getContentSize().height;
+    row.picture->setScale(h > 0 ? designScale() * 92 / h : designScale());
+    addChild(row.picture, 2);
+
+    engine::Label** values[5] = {&row.highestStep, &row.rounds, &row.firstTry, &row.largestNumber,
+                                 &row.lastDay};
+    const char* names[5] = {"highestStep", "rounds", "firstTry", "largestNumber", "lastDay"};
+    for (int c = 0; c < 5; ++c) {
+        *values[c] = caption("", c == 4 ? 24.0f : 40.0f, {designX(kValueX[c]), y}, rowName(names[c], phase));
+        addChild(*values[c], 2);
+    }
+    row.confirmCaption = caption(OrbMultiLanguageString("Clear this phase?"), 20, {designX(kValueX[4]), y},
+                                 rowName("confirmCaption", phase));
+    row.confirmCaption->setVisible(false);
+    addChild(row.confirmCaption, 2);
+
+    row.resetButton = engine::MenuItemImage::create("Corner_Reset.png", "Corner_Reset.png",
+                                                    [this, phase](engine::Ref*) { askReset(phase); });
+    row.resetButton->setName(rowName("resetButton", phase));
+    row.resetButton->setTag(phase);
+    row.resetButton->setScale(designScale());
+    row.resetButton->setPosition(designX(kResetX), y);
+    items.push_back(row.resetButton);
+    row.confirmButton = engine::MenuItemImage::create("Corner_Confirm.png", "Corner_Confirm.png",
+                                                      [this, phase](engine::Ref*) { confirmReset(phase); });
+    row.confirmButton->setName(rowName("confirmButton", phase));
+    row.confirmButton->setTag(kConfirmTagBase + phase);
+    row.confirmButton->setScale(designScale());
+    row.confirmButton->setPosition(designX(kResetX), y);
+    row.confirmButton->setVisible(false);
+    row.confirmButton->setEnabled(false);
+    items.push_back(row.confirmButton);
+    showRecord(phase);
+}
+
+void GrownUpsCorner::showRecord(int phase) {
+    Row& row = rows[phase - 1];
+    const game::LearningRecord::Phase r = game::LearningRecord::read(phase);
+    row.highestStep->setString(std::to_string(r.highestStep));
+    row.rounds->setString(std::to_string(r.rounds));
+    row.firstTry->setString(std::to_string(r.firstTry));
+    row.largestNumber->setString(std::to_string(r.largestNumber));
+    row.lastDay->setString(dayText(r.lastDay));
+}
+
+void GrownUpsCorner::askReset(int phase) {
+    cancelReset();
+    audio::engine().playEffect("Other button.mp3", false);
+    Row& row = rows[phase - 1];
+    row.resetButton->setVisible(false);
+    row.resetButton->setEnabled(false);
+    row.confirmButton->setVisible(true);
+    row.lastDay->setVisible(false);
+    row.confirmCaption->setVisible(true);
+    // A quick second tap on the same spot is not yet a confirmation.
+    engine::MenuItemImage* confirm = row.confirmButton;
+    scheduleOnce([confirm](float) { confirm->setEnabled(true); }, kConfirmDelay, "confirmEnable");
+    scheduleOnce([this](float) { cancelReset(); }, kConfirmTimeout, "confirmTimeOut");
+}
+
+void GrownUpsCorner::confirmReset(int phase) {
+    audio::engine().playEffect("Other button.mp3", false);
+    game::LearningRecord::clear(phase);
+    engine::log("Grown-ups' corner: the record of phase %d is cleared", phase);
+    showRecord(phase);
+    cancelReset();
+}
+
+void GrownUpsCorner::cancelReset() {
+    unschedule("confirmEnable");
+    unschedule("confirmTimeOut");
+    for (Row& row : rows) {
+        row.confirmButton->setVisible(false);
+        row.confirmButton->setEnabled(false);
+        row.confirmCaption->setVisible(false);
+        row.lastDay->setVisible(true);
+        row.resetButton->setVisible(true);
+        row.resetButton->setEnabled(true);
+    }
+}
+
+void GrownUpsCorner::closeCorner() {
+    if (m_closing) return;
+    m_closing = true;
+    audio::engine().playEffect("Other button.mp3", false);
+    engine::RefPtr<GrownUpsCorner> keep(this);
+    std::function<void()> closed = m_closed;
+    removeFromParent();
+    if (closed) closed();
+}
