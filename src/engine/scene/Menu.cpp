@@ -127,6 +127,9 @@ bool Menu::touchBegan(Touch* touch) {
         if (!n->isVisible()) return false;
     MenuItem* item = itemForWorldPoint(touch->getLocation());
     if (!item) return false;
+    // One finger at a time: while a touch is tracked, another finger on an item is taken by
+    // this menu and ignored, so it neither activates an item nor reaches the layers below.
+    if (!m_tracked.empty()) return true;
     item->retain();
     m_tracked[touch->getID()] = item;
     item->selected();

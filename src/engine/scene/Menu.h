@@ -76,7 +76,8 @@ public:
 
     /// The enabled, visible item whose box holds the world point, first added first; or null.
     MenuItem* itemForWorldPoint(const Vec2& worldPoint) const;
-    /// Touch handling; returns true when the menu claims the touch.
+    /// Touch handling; returns true when the menu claims the touch. While one touch is tracked,
+    /// another touch that begins on an item is claimed and ignored until it ends.
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);

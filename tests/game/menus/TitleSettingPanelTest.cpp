@@ -101,6 +101,54 @@ TEST_F(TitleSettingPanel, TheGearFansTheButtonsOutAndTheyWorkAfterASecond) {
     }
 }
 
+// Two fingers on the gear, in any order of lifting: the menu answers the first finger only, so
+// the panel opens once (one click) instead of opening and closing at once.
+TEST_F(TitleSettingPanel, TwoFingersOnTheGearOpenThePanelOnce) {
+    using headless::CommandKind;
+    struct Step {
+        CommandKind phase;
+        std::vector<int> fingers;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"both down and up together", {{CommandKind::Down, {0, 1}}, {CommandKind::Up, {0, 1}}}},
+        {"second lifted first",
+         {{CommandKind::Down, {0}},
+          {CommandKind::Down, {1}},
+          {CommandKind::Up, {1}},
+          {CommandKind::Up, {0}}}},
+        {"first lifted first",
+         {{CommandKind::Down, {0}},
+          {CommandKind::Down, {1}},
+          {CommandKind::Up, {0}},
+          {CommandKind::Up, {1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim.start("Main_screen"));
+        sim.wait(2.0);
+        auto* screen = static_cast<Main_screen*>(sim.findNode("Main_screen"));
+        ASSERT_NE(screen, nullptr);
+        engine::Rect gear = sim.findNode("settingsButton")->getWorldBoundingBox();
+        size_t from = sim.trace().size();
+        for (const Step& step : c.steps) {
+            std::vector<headless::Command::FingerPoint> points;
+            for (int f : step.fingers)
+                points.push_back({f, gear.getMidX() + 4.0f * static_cast<float>(f), gear.getMidY()});
+            sim.touches(step.phase, points);
+        }
+        EXPECT_EQ(screen->panelOpen, 1);
+        EXPECT_EQ(menustest::eventsSince(sim, from, "sfx.play").size(), 1u) << "one click";
+        // The menu takes the next finger again once the first has ended.
+        sim.wait(1.1);
+        ASSERT_TRUE(sim.tapNode("settingsButton"));
+        EXPECT_EQ(screen->panelOpen, 0);
+    }
+}
+
 TEST_F(TitleSettingPanel, ClosingWithinASecondCancelsThePendingEnabling) {
     ASSERT_TRUE(sim.tapNode("settingsButton"));
     sim.wait(0.5);
