@@ -1,6 +1,7 @@
 #include "game/app/PhaseLayer.h"
 
 #include "audio/AudioEngine.h"
+#include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
@@ -8,8 +9,24 @@
 #include "game/app/RoundFadeTransition.h"
 #include "game/bridge/demoClass.h"
 #include "game/screens/Level_screen.h"
+#include "game/screens/commonProgressBar.h"
 
 namespace game {
+
+namespace {
+// Stops every action below `node` but the characters' idle-pose changes, and the timers of the
+// overlay layers among them (the progress layer, the particle and hint layers, the settings
+// panel). Skeletons and particle systems keep their own frame updates: they only draw.
+void stopBelow(engine::Node* node) {
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    for (engine::Node* child : node->getChildren()) {
+        for (engine::Action* action : actions->actionsOf(child))
+            if (action->getTag() != PhaseLayer::kIdlePoseActionTag) actions->removeAction(action);
+        if (dynamic_cast<ScreenLayer*>(child)) child->unscheduleAllCallbacks();
+        stopBelow(child);
+    }
+}
+} // namespace
 
 void PhaseLayer::announcePhase(int level, const char* screenName) {
     cur_level = level;
@@ -33,14 +50,21 @@ void PhaseLayer::buildHomeButton(std::function<void()> onTap, engine::MenuItemIm
     m_homeButton = button;
 }
 
-void PhaseLayer::leaveForLevelScreen(bool withClick) {
-    audio::engine().stopAllEffects();
-    if (withClick) audio::engine().playEffect("Other button.mp3");
+void PhaseLayer::stopRound() {
+    m_leaving = true;
     setBackKeyEnabled(false);
     setTouchEnabled(false);
     if (m_homeButton) m_homeButton->setEnabled(false);
+    if (commonProgressBar* progress = getProgressLayer()) progress->storePendingStep();
     unscheduleAllCallbacks();
     stopAllActions();
+    stopBelow(this);
+}
+
+void PhaseLayer::leaveForLevelScreen(bool withClick) {
+    stopRound();
+    audio::engine().stopAllEffects();
+    if (withClick) audio::engine().playEffect("Other button.mp3");
     engine::Director::getInstance()->replaceScene(RoundFadeTransition::create(1.5f, Level_screen::scene()));
 }
 

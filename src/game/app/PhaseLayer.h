@@ -15,8 +15,21 @@ namespace game {
 /// through this accessor on its parent, never by a lookup by tag.
 class PhaseLayer : public ScreenLayer {
 public:
+    /// Tag of an action that only turns a character to its next idle pose: it plays nothing and
+    /// changes nothing of the round, so it goes on while the phase leaves.
+    static constexpr int kIdlePoseActionTag = 7301;
+
     /// The phase's progress layer (bar and curtain), or null before it is built.
     virtual commonProgressBar* getProgressLayer() const = 0;
+
+    /// Ends the round for good as the phase starts to leave (home button, back key, next-phase
+    /// arrow): the phase takes no touch, back key or home button any more; its timers and
+    /// actions, its overlays' timers and every action below it stop, so no sound, burst or scene
+    /// change of the round follows; a progress step the child has earned but not yet been shown
+    /// is stored at once.
+    void stopRound();
+    /// True once stopRound has run.
+    bool isLeaving() const { return m_leaving; }
 
 protected:
     /// What a phase does first when built: sets cur_level, hides the host's cross-promotion
@@ -25,14 +38,13 @@ protected:
     /// Builds the home button ("Setting_Menu.png", tag 1001) in a menu of its own at (60, 70),
     /// z-order 10000, disabled: the phase enables it 2 s later. Fills `button` and `menu`.
     void buildHomeButton(std::function<void()> onTap, engine::MenuItemImage*& button, engine::Menu*& menu);
-    /// Leaves for the level screen through the round fade (home button and back key): stops
-    /// every sound (then plays "Other button.mp3" when `withClick`), switches the phase's input
-    /// and home button off so a second press starts no second change, and cancels its timers
-    /// and actions so nothing of the round goes on behind the fade.
+    /// Leaves for the level screen through the round fade (home button and back key): stops the
+    /// round (stopRound), stops every sound, then plays "Other button.mp3" when `withClick`.
     void leaveForLevelScreen(bool withClick);
 
 private:
     engine::MenuItemImage* m_homeButton = nullptr;
+    bool m_leaving = false;
 };
 
 } // namespace game

@@ -5,9 +5,24 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/transitions/TransitionScene.h"
 #include "game/app/Globals.h"
 
 namespace game {
+
+namespace {
+// True while a transition is leaving the scene that holds `layer`: that screen is about to go,
+// so a banner request is left for the incoming screen.
+bool onOutgoingScene(const engine::Node* layer) {
+    auto* transition =
+        dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene());
+    if (transition == nullptr) return false;
+    const engine::Node* root = layer;
+    while (root->getParent() != nullptr)
+        root = root->getParent();
+    return root == transition->getOutScene();
+}
+} // namespace
 
 engine::Vec2 ScreenLayer::storeTouchLocation(const std::vector<engine::Touch*>& touches) {
     if (touches.empty()) return touchLocation;
@@ -22,6 +37,7 @@ void ScreenLayer::startKeyBack() {
 }
 
 void ScreenLayer::ScaleMyView() {
+    if (onOutgoingScene(this)) return;
     // One exchange reads and clears the request, so a host thread's new request is never lost
     // between the test and the clear.
     if (!IsScaleWithAnimation.exchange(false)) return;
@@ -50,6 +66,7 @@ void ScreenLayer::ScaleMyView_Init() {
 }
 
 void ScreenLayer::ScaleMyViewTopAds() {
+    if (onOutgoingScene(this)) return;
     if (!IsScaleWithAnimation.exchange(false)) return;
     setAnchorPoint(engine::Vec2(0.5f, 0));
     float f = std::fabs(std::trunc(static_cast<float>(ScalePixels))) / 100;

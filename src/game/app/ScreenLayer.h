@@ -20,7 +20,9 @@ public:
     engine::Vec2 storeTouchLocation(const std::vector<engine::Touch*>& touches);
     /// Enables this layer's back-key handling.
     void startKeyBack();
-    /// Per-frame banner check: applies a pending banner request over 0.5 s.
+    /// Per-frame banner check: applies a pending banner request over 0.5 s. Only screens check:
+    /// an overlay follows its screen's scale. A screen that a transition is leaving leaves the
+    /// request to the incoming screen.
     void ScaleMyView();
     /// Applies the current banner request at once, whether or not one is pending.
     void ScaleMyView_Init();

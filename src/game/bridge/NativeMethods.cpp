@@ -27,8 +27,17 @@ int leadingInteger(const std::string& text) {
 
 void nativeScaleMyView(const std::string& text) {
     int n = leadingInteger(text);
+    const double pixels = static_cast<double>(n) + 1;
+    // The screens scale to |pixels| / 100 of their height: a request outside (0, 1] would
+    // stretch the screen or make it vanish. It is refused here and the earlier request stays.
+    const double scale = std::fabs(pixels) / 100;
+    if (!(scale > 0 && scale <= 1)) {
+        engine::log("ScaleMyView: request %d refused: the screen height would be %g times the full height", n,
+                    scale);
+        return;
+    }
     // Value first, then the flag: a screen that sees the flag also sees the value.
-    ScalePixels.store(static_cast<float>(static_cast<double>(n) + 1));
+    ScalePixels.store(static_cast<float>(pixels));
     IsScaleWithAnimation.store(true);
     engine::log("%d View Scale", n);
 }

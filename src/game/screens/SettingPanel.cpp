@@ -79,13 +79,13 @@ void SettingPanel::ActionOnSettingPanel(engine::Ref* button) {
     // Only the next-phase arrow is in reach in the phases; the others do nothing here.
     if (item == nullptr || item->getTag() != kNextButtonTag) return;
 
+    auto* owner = dynamic_cast<game::PhaseLayer*>(getParent());
+    // A phase already leaving (another finger on the home button) changes screen only once.
+    if (owner != nullptr && owner->isLeaving()) return;
+
     First_Time_Hint = 0;
     reorderChild(panelMenu, 0);
-    auto* owner = dynamic_cast<game::PhaseLayer*>(getParent());
-    if (owner != nullptr) {
-        owner->unscheduleAllCallbacks();
-        owner->stopAllActions();
-    }
+    if (owner != nullptr) owner->stopRound();
     item->stopAllActions();
     EntryEffects::EntryAction(item, 0.2f, 0, Jelly);
     // No second tap is taken while the curtain falls.

@@ -98,7 +98,8 @@ bool commonProgressBar::init() {
     addChild(stepParticles, 100);
     stepParticles->setVisible(false);
 
-    scheduleBannerCheck(true);
+    // The banner shift is the phase's: this layer follows the phase's scale and applies no
+    // request itself, so the phase and its overlay are shrunk exactly once.
     setPositionX(getPositionX() + I5_Width);
     return true;
 }
@@ -151,25 +152,48 @@ void commonProgressBar::loadTimeProgressValues() {
     }
 }
 
-void commonProgressBar::increaseProgressValue() {
-    using namespace engine;
-    if (stepCount > kLastStep - 1) return;
+bool commonProgressBar::advanceStep() {
+    if (stepCount > kLastStep - 1) return false;
     if (stepCount < 0) {
         // A negative stored count would step outside the table: the step starts from the empty bar.
-        log("commonProgressBar: progress %d counts as 0", stepCount);
+        engine::log("commonProgressBar: progress %d counts as 0", stepCount);
         stepCount = 0;
     }
-    game::PhaseLayer* owner = phase();
-    if (owner != nullptr) {
-        owner->setTouchEnabled(false);
-        owner->setBackKeyEnabled(false);
-    }
-
     const StepRow& row = kSteps[stepCount + 1];
     ++stepCount;
     indicatorX = row.indicatorX;
     fillPercent = row.fillPercent;
     particleX = static_cast<int>(designX(row.particleX));
+    return true;
+}
+
+void commonProgressBar::storeStepCount() {
+    game::LearningRecord::progressReached(cur_level, stepCount);
+    if (const char* key = progressKey()) {
+        engine::UserDefault::getInstance().setIntegerForKey(key, stepCount);
+        engine::UserDefault::getInstance().flush();
+    }
+}
+
+void commonProgressBar::stepAfter(float seconds) {
+    scheduleOnce([this](float) { increaseProgressValue(); }, seconds, "increaseProgressValue");
+}
+
+void commonProgressBar::storePendingStep() {
+    if (!isScheduled("increaseProgressValue")) return;
+    unschedule("increaseProgressValue");
+    if (advanceStep()) storeStepCount();
+}
+
+void commonProgressBar::increaseProgressValue() {
+    using namespace engine;
+    if (stepCount > kLastStep - 1) return;
+    game::PhaseLayer* owner = phase();
+    if (owner != nullptr) {
+        owner->setTouchEnabled(false);
+        owner->setBackKeyEnabled(false);
+    }
+    advanceStep();
 
     const float sx = designScaleX(), sy = designScaleY();
     barSprite->runAction(Sequence::create(
@@ -186,11 +210,7 @@ void commonProgressBar::increaseProgressValue() {
     unschedule("touchON");
     scheduleOnce([this](float) { touchON(); }, 4.0f, "touchON");
 
-    game::LearningRecord::progressReached(cur_level, stepCount);
-    if (const char* key = progressKey()) {
-        UserDefault::getInstance().setIntegerForKey(key, stepCount);
-        UserDefault::getInstance().flush();
-    }
+    storeStepCount();
 }
 
 void commonProgressBar::particleSet() {

@@ -28,6 +28,11 @@ public:
     /// Takes one progress step: the bar flies to the middle, advances, bursts and comes back;
     /// the new count is stored at once. Nothing happens past the ninth step.
     void increaseProgressValue();
+    /// Takes the step `seconds` from now (the timer "increaseProgressValue").
+    void stepAfter(float seconds);
+    /// When the phase leaves: a step still waiting for its timer is stored now (write and
+    /// flush), without its animation.
+    void storePendingStep();
     /// Timer call-back: shows the step's particle burst with its sound.
     void particleSet();
     /// Timer call-back: gives input back to the phase.
@@ -61,6 +66,10 @@ public:
     int particleX = 0;
 
 private:
+    /// Moves stepCount and the step members on by one step; false past the ninth step.
+    bool advanceStep();
+    /// Writes stepCount under the current phase's key and flushes the store.
+    void storeStepCount();
     /// The parent phase when cur_level is 1, 2 or 3; else null (the layer leaves it alone).
     game::PhaseLayer* phase() const;
 };

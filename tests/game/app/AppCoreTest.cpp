@@ -54,21 +54,38 @@ TEST(GameApp, TallPhonesAreRecognisedByExactSize) {
     }
 }
 
+// The request is the leading integer plus one; one that would scale the screen outside (0, 1] of
+// its height is refused where it arrives and the earlier request (full height) stays.
 TEST(HostBridge, BannerTextGivesItsLeadingIntegerPlusOne) {
     zbtest::TraceRecorder trace;
     struct Case {
         const char* text;
-        float pixels;
+        float pixels; // what ScalePixels holds afterwards
+        bool pending; // IsScaleWithAnimation afterwards
         const char* log;
-    } cases[] = {{"99", 100, "99 View Scale"},  {"-51", -50, "-51 View Scale"},
-                 {"abc", 1, "0 View Scale"},    {"", 1, "0 View Scale"},
-                 {"12px", 13, "12 View Scale"}, {"99999999999", 2147483648.0f, "2147483647 View Scale"}};
+    } cases[] = {
+        {"99", 100, true, "99 View Scale"},
+        {"-51", -50, true, "-51 View Scale"},
+        {"abc", 1, true, "0 View Scale"},
+        {"", 1, true, "0 View Scale"},
+        {"12px", 13, true, "12 View Scale"},
+        {"-101", -100, true, "-101 View Scale"},
+        {"99999999999", 100, false,
+         "ScaleMyView: request 2147483647 refused: the screen height would be 2.14748e+07 times the full "
+         "height"},
+        {"100", 100, false,
+         "ScaleMyView: request 100 refused: the screen height would be 1.01 times the full height"},
+        {"-102", 100, false,
+         "ScaleMyView: request -102 refused: the screen height would be 1.01 times the full height"},
+        {"-1", 100, false,
+         "ScaleMyView: request -1 refused: the screen height would be 0 times the full height"},
+    };
     for (const auto& c : cases) {
         Reset reset;
         trace.clear();
         game::nativeScaleMyView(c.text);
         EXPECT_FLOAT_EQ(ScalePixels, c.pixels) << c.text;
-        EXPECT_TRUE(IsScaleWithAnimation) << c.text;
+        EXPECT_EQ(IsScaleWithAnimation, c.pending) << c.text;
         ASSERT_EQ(trace.logs().size(), 1u);
         EXPECT_EQ(trace.logs()[0], c.log);
     }

@@ -267,7 +267,7 @@ TEST_F(PhaseOverlaysTest, NextArrowLowersTheCurtainThenTheNextPhaseStarts) {
         EXPECT_FALSE(phase->isScheduled("idle"));
         EXPECT_EQ(sounds(), (std::vector<std::string>{"Other button.mp3", "Curtain Down.mp3"}));
         EXPECT_FALSE(phase->isTouchEnabled());
-        EXPECT_EQ(phase->isBackKeyEnabled(), c.level == 1);
+        EXPECT_FALSE(phase->isBackKeyEnabled()) << "the old phase takes no back key";
         wait(1.0);
         tapAt(arrow); // a second tap while the curtain falls
         EXPECT_EQ(sounds().size(), 2u);

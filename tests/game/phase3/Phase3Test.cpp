@@ -524,3 +524,82 @@ TEST(Phase3Input, TheMonkeyHoldsTouchForItsVoice) {
 }
 
 } // namespace
+
+namespace {
+
+// Leaving Phase 3 between a step-earning answer and its step (7 s later) stores the step at
+// once, and nothing of the round (praise, jump, spoken sum, the answer's burst, the step) sounds
+// behind the fade to the level screen.
+TEST(Phase3Leaving, KeepsTheEarnedStepAndStopsTheWholeRound) {
+    for (const char* way : {"back key", "home button"}) {
+        SCOPED_TRACE(way);
+        Phase3Run run;
+        Phase_3* p = run.phase();
+        ASSERT_TRUE(run.waitForTouch());
+        p->correctStreak = 2;
+        run.takeGroups();
+        run.answerRight();
+        run.sim.wait(0.5);
+        size_t from = run.sim.trace().size();
+        if (std::string(way) == "back key")
+            run.sim.back();
+        else
+            ASSERT_TRUE(run.sim.tapNode("levelButton"));
+        run.sim.wait(8);
+
+        std::vector<std::string> writes, sounds, scenes;
+        bool flushed = false;
+        bool nextScreen = false;
+        for (size_t i = from; i < run.sim.trace().size(); ++i) {
+            const json& e = run.sim.trace()[i];
+            if (e["ev"] == "store.set" && e["key"] == "DoneValOfPhase3") writes.push_back(e["value"].dump());
+            if (e["ev"] == "store.flush" && !writes.empty()) flushed = true;
+            if (e["ev"] == "scene") {
+                scenes.push_back(e["name"]);
+                nextScreen = true;
+            }
+            if (e["ev"] == "sfx.play" && !nextScreen) sounds.push_back(e["file"]);
+        }
+        EXPECT_EQ(writes, std::vector<std::string>{"1"});
+        EXPECT_TRUE(flushed);
+        EXPECT_EQ(scenes, std::vector<std::string>{"Level_screen"});
+        std::vector<std::string> click;
+        if (std::string(way) == "home button") click.push_back("Other button.mp3");
+        EXPECT_EQ(sounds, click);
+    }
+}
+
+// A voice that ends between a round's restart and the next bubble (here the help monkey's,
+// asked for 11.5 s after the answer) gives touch back before the bubble has chosen its kind: a
+// tap then takes nothing from the new rug, and the next round plays to its answer with a sum
+// that matches the things in the row.
+TEST(Phase3Rounds, NoGroupIsTakenBeforeTheNewBubbleAsks) {
+    Phase3Run run(0, variantOneDraws(0));
+    run.pinBubble(8, 0); // toys
+    Phase_3* p = run.phase();
+    run.takeGroups();
+    double answered = run.answerRight();
+    run.waitUntil(answered + 11.5);
+    ASSERT_TRUE(p->isTouchEnabled());
+    engine::injectRandom({0}); // the longest instruction, 4.22 s
+    ASSERT_TRUE(run.sim.tapNode("helpMonkey"));
+    run.waitUntil(answered + 15.8);
+    ASSERT_TRUE(p->isTouchEnabled()) << "the voice has ended after the restart";
+    size_t taps = run.count("tap button.mp3");
+    ASSERT_TRUE(run.sim.tapNode(thingName(1))); // a toy of the old round's kind, on the new rug
+    run.sim.wait(0.1);
+    EXPECT_EQ(p->groupsTaken, 0);
+    EXPECT_EQ(run.count("tap button.mp3"), taps);
+
+    run.pinBubble(answered + 16, 1); // blocks
+    ASSERT_EQ(p->currentKind, 2);
+    Round r = run.takeGroups();
+    int total = 0;
+    for (int v : r.operands)
+        total += v;
+    EXPECT_EQ(p->groupsTaken, static_cast<int>(r.operands.size()));
+    EXPECT_EQ(p->sumTotal, total);
+    EXPECT_GE(run.rightButton(), 0) << "the round reaches its answer buttons";
+}
+
+} // namespace

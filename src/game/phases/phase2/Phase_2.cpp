@@ -187,8 +187,10 @@ void Phase_2::resetCharacter(SkeletonAnimation* who) {
 }
 
 void Phase_2::holdThen(SkeletonAnimation* who, float seconds, void (Phase_2::*idle)()) {
-    who->runAction(
-        Sequence::create(DelayTime::create(seconds), CallFunc::create([this, idle] { (this->*idle)(); })));
+    Action* hold =
+        Sequence::create(DelayTime::create(seconds), CallFunc::create([this, idle] { (this->*idle)(); }));
+    hold->setTag(kIdlePoseActionTag);
+    who->runAction(hold);
 }
 
 void Phase_2::Idal_Animation() {

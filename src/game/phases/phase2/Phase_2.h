@@ -89,8 +89,6 @@ public:
     void play_sound();
     /// Touch input back on.
     void setTouch();
-    /// One step of the progress bar.
-    void increaseProgressValue();
 
     // --- members, in the order the game keeps them -----------------------------------------
     engine::Sprite* background = nullptr;

@@ -192,7 +192,7 @@ void Phase_2::rightAnswer(int button) {
             ++correctStreak;
             if (correctStreak == 3) {
                 correctStreak = 0;
-                scheduleOnce([this](float) { increaseProgressValue(); }, 1.0f, "increaseProgressValue");
+                progressLayer->stepAfter(1.0f);
                 unschedule("restartLevel");
                 scheduleOnce([this](float) { restartLevel(); }, 4.5f, "restartLevel");
                 // The third step of a visit makes every further round a three-pile round.
@@ -225,7 +225,7 @@ void Phase_2::rightAnswer(int button) {
             ++correctStreak;
             if (correctStreak == 3) {
                 correctStreak = 0;
-                scheduleOnce([this](float) { increaseProgressValue(); }, 2.2f, "increaseProgressValue");
+                progressLayer->stepAfter(2.2f);
                 unschedule("restartLevel");
                 scheduleOnce([this](float) { restartLevel(); }, 5.0f, "restartLevel");
                 setTouchEnabled(false);
@@ -380,8 +380,4 @@ void Phase_2::play_sound() {
 
 void Phase_2::setTouch() {
     setTouchEnabled(true);
-}
-
-void Phase_2::increaseProgressValue() {
-    progressLayer->increaseProgressValue();
 }

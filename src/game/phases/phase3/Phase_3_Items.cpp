@@ -187,6 +187,9 @@ void Phase_3::removeThings() {
 
 void Phase_3::restart_level() {
     setTouchEnabled(false);
+    // No kind is asked for until the new bubble shows one: a touch that comes back earlier (a
+    // voice ending now) takes no group from the new rug.
+    currentKind = 0;
     audio::engine().playEffect("LET'S TRY AGAIN .mp3");
 
     for (int& flag : groupTaken)

@@ -230,9 +230,7 @@ bool Phase_3::tapAnswer(int index) {
             if (correctStreak == 3) {
                 correctStreak = 0;
                 ++difficulty;
-                commonProgressBar* progress = progressLayer;
-                progress->scheduleOnce([progress](float) { progress->increaseProgressValue(); }, 7,
-                                       "increaseProgressValue");
+                progressLayer->stepAfter(7);
             }
         }
         if (voiceId == 0) {
