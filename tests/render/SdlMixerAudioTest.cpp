@@ -1,13 +1,18 @@
-// The SDL2_mixer backend on SDL's silent audio driver: effect ids, channels and stale ids.
+// The SDL2_mixer backend on SDL's silent audio driver: effect ids, channels and stale ids, and
+// sound files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/SdlMixerAudio.h"
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
+#include "engine/ServiceTestSupport.h"
+#include "platform/sdl/SdlMixerAudio.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 
@@ -70,3 +75,49 @@ TEST(SdlMixerAudio, StaleIdsNeverStopAnotherSound) {
 }
 
 } // namespace
+
+// Sound files that cannot be read play nothing: one log line with the cause, the id is still
+// fresh, and the mixer goes on playing the sounds it can read.
+TEST(SdlMixerAudio, SoundFilesThatFailAreSilence) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    zbtest::TempDir dir;
+    writeWav(dir.file("beep.wav"), 22050);
+    writeWav(dir.file("worn.wav"), 22050);
+    std::filesystem::create_directories(dir.file("folder.mp3"));
+    zbtest::writeFile(dir.file("noise.mp3"), "not a sound at all");
+    zbtest::FaultyFileSystem faulty;
+    faulty.failReads("/worn.wav");
+    engine::ScopedFileSystem layer(faulty);
+    engine::FileUtils::getInstance().setAssetRoot(dir.path().string());
+    zbtest::TraceRecorder trace;
+    {
+        audio::SdlMixerAudio mixer(4);
+        ASSERT_TRUE(mixer.isOpen());
+        const std::pair<std::string, std::string> cases[] = {
+            {"worn.wav", "FileUtils: missing data file 'worn.wav': Input/output error"},
+            {"folder.mp3", "FileUtils: missing data file 'folder.mp3': Is a directory"},
+            {"nothing.mp3", "FileUtils: missing data file 'nothing.mp3'"},
+            {"noise.mp3", "audio: cannot read sound 'noise.mp3'"},
+        };
+        for (const auto& [file, line] : cases) {
+            SCOPED_TRACE(file);
+            trace.clear();
+            for (int twice = 0; twice < 2; ++twice) {
+                unsigned id = mixer.playEffect(file);
+                EXPECT_NE(id, 0u);
+                EXPECT_EQ(mixer.channelOf(id), -1);
+                mixer.playBackgroundMusic(file, true);
+                EXPECT_FALSE(mixer.hasMusic());
+            }
+            // The effect's failure once; the music says no more of an unreadable file.
+            std::vector<std::string> logs = trace.logs();
+            ASSERT_FALSE(logs.empty());
+            EXPECT_EQ(logs[0].rfind(line, 0), 0u) << logs[0];
+            EXPECT_EQ(std::count(logs.begin(), logs.end(), logs[0]), 1) << testing::PrintToString(logs);
+        }
+        EXPECT_GE(mixer.channelOf(mixer.playEffect("beep.wav", true)), 0);
+        mixer.playBackgroundMusic("beep.wav", true);
+        EXPECT_TRUE(mixer.hasMusic());
+    }
+    engine::FileUtils::getInstance().setAssetRoot(".");
+}

@@ -1,10 +1,14 @@
 // Data-file names: the unsafe ones are refused, missing files are reported once, reads are exact.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "../ServiceTestSupport.h"
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
+#include "support/FaultyFileSystem.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -72,17 +76,41 @@ TEST_F(FileUtilsTest, FindsSafeNamesInsideTheRoot) {
     EXPECT_TRUE(m_trace.logs().empty());
 }
 
-TEST_F(FileUtilsTest, MissingFilesAreEmptyPathsAndReportedOnceWhenRead) {
-    EXPECT_EQ(files().fullPathForFilename("nothing.png"), "");
-    EXPECT_EQ(files().fullPathForFilename("sub"), ""); // a folder is no data file
+// A data file that cannot be read, whatever is in its place, is a missing one: no bytes, one
+// log line with the cause, and a second read says nothing more.
+TEST_F(FileUtilsTest, FilesThatCannotBeReadAreMissingAndReportedOnceWithTheCause) {
+    zbtest::FaultyFileSystem faulty;
+    engine::ScopedFileSystem layer(faulty);
+    const std::string root = m_assets.file("root") + "/";
+    zbtest::writeFile(root + "worn.png", "\x89PNG");
+    faulty.failReads("/worn.png");
+    ASSERT_EQ(::mkfifo((root + "pipe.plist").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root + "endless.json");
+    zbtest::writeFile(root + "huge.atlas", "");
+    fs::resize_file(root + "huge.atlas", FileUtils::kDataFileLimit + 1); // sparse: no disk used
+    const std::pair<std::string, std::string> cases[] = {
+        {"nothing.png", "FileUtils: missing data file 'nothing.png'"},
+        {"sub", "FileUtils: missing data file 'sub': Is a directory"},
+        {"worn.png", "FileUtils: missing data file 'worn.png': Input/output error"},
+        {"pipe.plist", "FileUtils: missing data file 'pipe.plist': not a regular file but a pipe"},
+        {"endless.json",
+         "FileUtils: missing data file 'endless.json': not a regular file but a character device"},
+        {"huge.atlas",
+         "FileUtils: missing data file 'huge.atlas': File too large: 67108865 bytes, the limit is "
+         "67108864"},
+    };
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(name);
+        m_trace.clear();
+        EXPECT_FALSE(files().readDataFile(name).has_value());
+        EXPECT_FALSE(files().readDataFile(name).has_value());
+        EXPECT_EQ(m_trace.logs(), std::vector<std::string>{line});
+    }
+    // Only a regular file is a data file to look up; looking up logs nothing.
+    m_trace.clear();
+    for (const char* name : {"nothing.png", "sub", "pipe.plist", "endless.json"})
+        EXPECT_EQ(files().fullPathForFilename(name), "") << name;
     EXPECT_TRUE(m_trace.logs().empty());
-
-    EXPECT_FALSE(files().readDataFile("nothing.png").has_value());
-    EXPECT_FALSE(files().readDataFile("nothing.png").has_value());
-    EXPECT_FALSE(files().readDataFile("sub").has_value());
-    EXPECT_EQ(m_trace.logs(),
-              (std::vector<std::string>{"FileUtils: missing data file 'nothing.png'",
-                                        "FileUtils: missing data file 'sub': Is a directory"}));
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryFilesWhole) {

@@ -1,12 +1,16 @@
 // The key-value store: round trips, typed reads, corrupt files, failed and atomic flushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "engine/base/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "../ServiceTestSupport.h"
+#include "engine/base/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
@@ -151,6 +155,79 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
     ASSERT_TRUE(UserDefault::getInstance().flush());
     EXPECT_EQ(reload().getIntegerForKey("a"), 3);
     EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+}
+
+// A file the store cannot read at all is a bad file too: whatever is in its place, the store
+// starts empty, logs the cause once, keeps the file (aside, or in place when it cannot move, and
+// then never writes over it) and plays on.
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAndTheStoreStartsEmpty) {
+    const std::string good = "{\"a\": 5}";
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& file, zbtest::FaultyFileSystem& faulty)> put;
+        const char* cause; // the OS error text the log must hold
+        bool movable;      // the file can be set aside
+    };
+    const Case cases[] = {
+        {"an I/O error",
+         [&](auto& file, auto& faulty) {
+             writeFile(file, good);
+             faulty.failReads("/UserDefault.json");
+         },
+         "Input/output error", true},
+        {"a folder", [](auto& file, auto&) { fs::create_directories(file + "/inside"); }, "Is a directory",
+         true},
+        {"over 1 MiB",
+         [&](auto& file, auto&) { writeFile(file, good + std::string(UserDefault::kFileLimit, ' ')); },
+         "File too large", true},
+        {"an endless file", [](auto& file, auto&) { fs::create_symlink("/dev/zero", file); },
+         "character device", true},
+        {"an I/O error in a folder where nothing can move",
+         [&](auto& file, auto& faulty) {
+             writeFile(file, good);
+             faulty.failReads("/UserDefault.json");
+             faulty.failRenamesFrom("/UserDefault.json");
+         },
+         "Input/output error", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        zbtest::TempDir dir;
+        engine::FileUtils::getInstance().setWritablePath(dir.path().string());
+        const std::string file = dir.file("UserDefault.json"), aside = file + ".corrupt";
+        {
+            zbtest::FaultyFileSystem faulty;
+            engine::ScopedFileSystem layer(faulty);
+            c.put(file, faulty);
+            const fs::file_status before = fs::symlink_status(file);
+            m_trace.clear();
+
+            UserDefault& store = reload();
+            EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
+            const std::vector<std::string> logs = m_trace.logs();
+            EXPECT_EQ(
+                std::count_if(logs.begin(), logs.end(),
+                              [&](const std::string& l) { return l.find(c.cause) != std::string::npos; }),
+                1)
+                << testing::PrintToString(logs);
+            EXPECT_TRUE(anyLineHas(logs, {file, c.cause})) << testing::PrintToString(logs);
+
+            // The file is kept as it was, aside or in place.
+            const std::string kept = c.movable ? aside : file;
+            EXPECT_EQ(fs::symlink_status(kept).type(), before.type());
+            EXPECT_EQ(fs::exists(fs::symlink_status(file)), !c.movable);
+            store.setIntegerForKey("a", 3);
+            EXPECT_EQ(store.flush(), c.movable);
+            if (fs::is_regular_file(fs::symlink_status(kept))) {
+                EXPECT_EQ(readFile(kept).substr(0, good.size()), good);
+            }
+            if (!c.movable) {
+                EXPECT_EQ(readFile(file), good) << "a flush wrote over the unreadable file";
+            }
+        }
+        // The next start, on a disk that reads again: the flushed values, or the kept file's.
+        EXPECT_EQ(reload().getIntegerForKey("a", -1), c.movable ? 3 : 5);
+    }
 }
 
 TEST_F(StoreTest, ALeftoverTemporaryIsIgnoredAndRemoved) {
