@@ -9,6 +9,7 @@
 #include "game/app/RoundFadeTransition.h"
 #include "game/bridge/demoClass.h"
 #include "game/screens/Level_screen.h"
+#include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
 
 namespace game {
@@ -48,6 +49,13 @@ void PhaseLayer::buildHomeButton(std::function<void()> onTap, engine::MenuItemIm
     addChild(menu, 10000);
     button->setEnabled(false);
     m_homeButton = button;
+}
+
+void PhaseLayer::onEnter() {
+    ScreenLayer::onEnter();
+    for (engine::Node* child : getChildren())
+        if (auto* panel = dynamic_cast<SettingPanel*>(child)) panel->keepNextButtonInView();
+    if (commonProgressBar* progress = getProgressLayer()) progress->keepBarInView();
 }
 
 void PhaseLayer::stopRound() {

@@ -31,6 +31,10 @@ public:
     /// True once stopRound has run.
     bool isLeaving() const { return m_leaving; }
 
+    /// On the stage, with every shift of the layout made: keeps the next-phase arrow and the
+    /// progress bar inside the design area.
+    void onEnter() override;
+
 protected:
     /// What a phase does first when built: sets cur_level, hides the host's cross-promotion
     /// button, tells the host the title screen is not showing and sends the screen name.

@@ -68,6 +68,11 @@ void SettingPanel::ReAlignPanel() {
         panelMenu->setPosition(designX(-150) - I5_Width, designY(-650));
 }
 
+void SettingPanel::keepNextButtonInView() {
+    const float overflow = nextButton->getWorldBoundingBox().getMaxX() - My_ScreenSize.width;
+    if (overflow > 0) nextButton->setPositionX(nextButton->getPositionX() - overflow);
+}
+
 void SettingPanel::Hide_Buttons() {
     for (engine::MenuItemImage* b :
          {settingsButton, menuButton, effectsButton, musicButton, shareButton, prevButton})

@@ -17,6 +17,9 @@ public:
     void ReAlignPanel();
     /// Moves every button but the next-phase arrow far out of reach.
     void Hide_Buttons();
+    /// Moves the next-phase arrow left as far as it stands past the design area's right edge
+    /// (a tall phone's inset pushes it there); elsewhere it stays where it is.
+    void keepNextButtonInView();
     /// Tap handler of all seven buttons, told apart by tag.
     void ActionOnSettingPanel(engine::Ref* button);
 

@@ -42,10 +42,6 @@ const char* progressKey() {
     }
 }
 
-engine::Vec2 barHome() {
-    return engine::Vec2(designX(894), designY(727));
-}
-
 } // namespace
 
 bool commonProgressBar::init() {
@@ -71,7 +67,8 @@ bool commonProgressBar::init() {
 
     barSprite = engine::Sprite::create("Progress-Bar.png");
     barSprite->setName("barSprite");
-    barSprite->setPosition(barHome());
+    barHome = engine::Vec2(designX(894), designY(727));
+    barSprite->setPosition(barHome);
     barSprite->setScaleX(designScaleX() * 0.5f);
     barSprite->setScaleY(designScaleY() * 0.5f);
     addChild(barSprite, 1);
@@ -102,6 +99,13 @@ bool commonProgressBar::init() {
     // request itself, so the phase and its overlay are shrunk exactly once.
     setPositionX(getPositionX() + I5_Width);
     return true;
+}
+
+void commonProgressBar::keepBarInView() {
+    const float overflow = barSprite->getWorldBoundingBox().getMaxX() - My_ScreenSize.width;
+    if (overflow <= 0) return;
+    barHome.x -= overflow;
+    barSprite->setPosition(barHome);
 }
 
 void commonProgressBar::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
@@ -200,7 +204,7 @@ void commonProgressBar::increaseProgressValue() {
         Spawn::create(MoveTo::create(1, Vec2(designX(512), designY(384))),
                       ScaleTo::create(1, sx * 1, sy * 1)),
         DelayTime::create(1.7f),
-        Spawn::create(MoveTo::create(1, barHome()), ScaleTo::create(1, sx * 0.5f, sy * 0.5f))));
+        Spawn::create(MoveTo::create(1, barHome), ScaleTo::create(1, sx * 0.5f, sy * 0.5f))));
     indicatorSprite->runAction(
         Sequence::create(DelayTime::create(1.1f), MoveTo::create(0.5f, Vec2(indicatorX, kIndicatorY))));
     fillTimer->runAction(Sequence::create(DelayTime::create(1.1f), ProgressTo::create(0.5f, fillPercent)));

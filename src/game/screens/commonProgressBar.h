@@ -43,6 +43,9 @@ public:
     void levelChangeAfter();
     /// Timer call-back: replaces the scene with the following phase when isNextLvl is set.
     void levelChange();
+    /// Moves the bar's home left as far as its right end stands past the design area (a tall
+    /// phone's inset pushes it there); elsewhere the bar stays where it is.
+    void keepBarInView();
 
     /// The bar ("Progress-Bar.png").
     engine::Sprite* barSprite = nullptr;
@@ -54,6 +57,8 @@ public:
     particles::ParticleSystem* stepParticles = nullptr;
     /// The full-screen curtain.
     engine::Sprite* curtainSprite = nullptr;
+    /// Where the bar rests between steps, in this layer's space.
+    engine::Vec2 barHome;
     /// Where the curtain covers the screen.
     engine::Vec2 curtainHome;
     /// Fill percentage of the current step.
