@@ -120,11 +120,12 @@ struct CorruptCase {
 
 TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
     const CorruptCase cases[] = {
-        {"garbage", "hello there", "at byte "},
-        {"truncated", "{\"a\": 1, \"b\": tr", "at byte 16"},
-        {"unclosed", "{\"a\": 1", "at byte 7"},
-        {"empty file", "", "at byte 0"},
-        {"binary", "\x01\x02\xff", "at byte "},
+        {"garbage", "hello there", "at byte 0: unexpected 'h'"},
+        {"truncated", "{\"a\": 1, \"b\": tr", "at byte 16: the text ends before the object does"},
+        {"unclosed", "{\"a\": 1", "at byte 7: the text ends"},
+        {"empty file", "", "at byte 0: the text ends"},
+        {"binary", "\x01\x02\xff", "at byte 0: unexpected byte 0x01"},
+        {"bad literal", "{\"a\": trux}", "at byte 9: unexpected 'x'"},
         {"array at the top", "  [1, 2]", "at byte 2: the top level is not an object but an array"},
         {"number at the top", "3", "at byte 0: the top level is not an object but a number"},
         {"real value", "{\"a\": 1, \"b\": 1.5}", "'b'"},
