@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -40,7 +39,10 @@ int main(int argc, char** argv) {
 
     std::string script;
     if (cl.script == "-") {
-        script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        // Streamed whole: a read error ends the text instead of throwing.
+        std::ostringstream text;
+        text << std::cin.rdbuf();
+        script = text.str();
     } else {
         if (std::filesystem::is_directory(cl.script, ec))
             return badInput("'" + cl.script + "' is a folder, not a script");

@@ -223,6 +223,10 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAndTheStoreStartsEmpty) {
                 EXPECT_EQ(readFile(kept).substr(0, good.size()), good);
             }
             if (!c.movable) {
+                // Written behind the frame, as the hosts do, just the same.
+                UserDefault::setWriteBehind(true);
+                EXPECT_FALSE(store.flush());
+                UserDefault::setWriteBehind(false);
                 EXPECT_EQ(readFile(file), good) << "a flush wrote over the unreadable file";
             }
         }
