@@ -20,6 +20,7 @@
 #include "game/app/Globals.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
+#include "ScopedScreen.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ engine::Scene* makeMonkeyScene() {
 class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::registerScreen("MonkeyTestScreen", makeMonkeyScene);
         m_dir = fs::temp_directory_path() / ("zb_monkeytest_" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
         ::setenv("ZB_MONKEY_REPLAY_DIR", m_dir.c_str(), 1);
@@ -87,6 +87,7 @@ protected:
         return o;
     }
     fs::path m_dir;
+    zbtest::ScopedScreen m_screen{"MonkeyTestScreen", makeMonkeyScene};
 };
 
 TEST_F(MonkeyTest, SameSeedSameEventsAndItsScriptReplaysTheSameGame) {

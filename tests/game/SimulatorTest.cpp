@@ -23,6 +23,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/store/UserDefault.h"
 #include "platform/headless/Simulator.h"
+#include "ScopedScreen.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ engine::Scene* makeTestScene() {
 class SimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::registerScreen("SimTestScreen", makeTestScene);
         m_root = fs::temp_directory_path() / ("zb_simtest_" + std::to_string(::getpid()));
         fs::create_directories(m_root / "assets");
         std::vector<unsigned char> pixels(64 * 32 * 4, 200);
@@ -119,6 +119,7 @@ protected:
         return std::find(l.begin(), l.end(), text) != l.end();
     }
     fs::path m_root;
+    zbtest::ScopedScreen m_screen{"SimTestScreen", makeTestScene};
 };
 
 const char* kScript = "wait 1.2\n"

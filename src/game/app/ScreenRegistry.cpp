@@ -30,15 +30,16 @@ void registerScreen(const std::string& name, std::function<engine::Scene*()> mak
         registry().erase(name);
 }
 
+std::function<engine::Scene*()> screenMaker(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second;
+}
+
 engine::Scene* makeScreen(const std::string& name) {
-    std::function<engine::Scene*()> make;
-    {
-        std::lock_guard lock(registryMutex());
-        auto it = registry().find(name);
-        if (it == registry().end()) return nullptr;
-        make = it->second;
-    }
-    return make();
+    // The maker runs outside the lock: building a scene may look up other screens.
+    std::function<engine::Scene*()> make = screenMaker(name);
+    return make ? make() : nullptr;
 }
 
 std::vector<std::string> screenNames() {

@@ -13,8 +13,11 @@ class Scene;
 
 namespace game {
 
-/// Makes `name` known with the function that builds its scene; a second call replaces the first.
+/// Makes `name` known with the function that builds its scene; a second call replaces the first,
+/// an empty function removes the name.
 void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene);
+/// The function registered for `name`; empty when there is none.
+std::function<engine::Scene*()> screenMaker(const std::string& name);
 /// Builds the scene of screen `name`; null when no such screen is registered.
 engine::Scene* makeScreen(const std::string& name);
 /// Every registered screen name, sorted.

@@ -52,10 +52,6 @@ bool setError(std::string* error, const std::string& text) {
 
 } // namespace
 
-void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene) {
-    game::registerScreen(name, std::move(makeScene));
-}
-
 std::string defaultAssetFolder() {
     if (const char* env = std::getenv("ZB_ASSETS"); env && *env) return env;
     return ZB_SIM_ASSETS;

@@ -39,9 +39,6 @@ struct Options {
     std::string traceFile;
 };
 
-/// Makes a screen known to --start (forwards to the game's screen registry).
-void registerScreen(const std::string& name, std::function<engine::Scene*()> makeScene);
-
 /// The asset folder used when Options::assets is empty.
 std::string defaultAssetFolder();
 

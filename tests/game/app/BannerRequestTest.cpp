@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "game/app/Globals.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(BannerRequest, APhaseAndItsOverlayAreShrunkOnce) {
         SCOPED_TRACE(phase);
         {
             Simulator sim(Options{.start = phase});
-            sim.startup();
+            ASSERT_TRUE(zbtest::started(sim));
             sim.wait(3);
             sim.host("ScaleMyView", "89");
             sim.wait(0.6);
@@ -41,7 +42,7 @@ TEST(BannerRequest, APhaseAndItsOverlayAreShrunkOnce) {
         }
         {
             Simulator sim(Options{.start = "Level_screen"});
-            sim.startup();
+            ASSERT_TRUE(zbtest::started(sim));
             sim.host("ScaleMyView", "89");
             sim.wait(0.6);
             ASSERT_TRUE(sim.start(phase));
@@ -70,7 +71,7 @@ TEST(BannerRequest, ARequestDuringATransitionReachesTheIncomingScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Simulator sim(Options{.start = c.start});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(c.before);
         c.leave(sim);
         engine::Director* director = engine::Director::getInstance();
@@ -90,7 +91,7 @@ TEST(BannerRequest, ARequestDuringATransitionReachesTheIncomingScreen) {
 // last good request, through the per-frame check, a new screen and a share's restore.
 TEST(BannerRequest, NonsenseHeightsAreRefusedAndTheLastGoodRequestStays) {
     Simulator sim(Options{.start = "Main_screen"});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(2);
     sim.host("ScaleMyView", "89");
     sim.wait(0.6);

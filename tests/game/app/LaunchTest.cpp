@@ -6,6 +6,7 @@
 #include "game/app/Globals.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(Launch, FirstRunWritesItsDefaultsOnceAndASecondRunWritesNothing) {
     zbtest::TempDir data;
     {
         Simulator sim(Options{.dataDir = data.path().string()});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         std::vector<std::string> order;
         for (const json& e : sim.trace()) {
             if (e["ev"] == "store.set")
@@ -37,14 +38,14 @@ TEST(Launch, FirstRunWritesItsDefaultsOnceAndASecondRunWritesNothing) {
         EXPECT_EQ(order, expected);
     }
     Simulator again(Options{.dataDir = data.path().string()});
-    again.startup();
+    ASSERT_TRUE(zbtest::started(again));
     EXPECT_TRUE(again.events("store.set").empty());
 }
 
 TEST(Launch, StepsRunInOrderAndTheDesignSizeIsFixed) {
     for (auto [w, h] : {std::pair{1136, 640}, {640, 1136}, {2048, 1536}}) {
         Simulator sim(Options{.windowWidth = w, .windowHeight = h});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         EXPECT_EQ(My_ScreenSize, engine::Size(1024, 768));
         std::vector<std::string> kinds;
         for (const json& e : sim.trace()) {
@@ -60,18 +61,18 @@ TEST(Launch, StepsRunInOrderAndTheDesignSizeIsFixed) {
 
 TEST(Launch, StoredLanguageIsRestoredBeforeTheSplash) {
     Simulator sim(Options{.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", "3"}}});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     EXPECT_EQ(LanguageID, 3);
     EXPECT_EQ(countWhere(sim, "host", "arg", "3"), 1u);
 
     Simulator plain(Options{});
-    plain.startup();
+    ASSERT_TRUE(zbtest::started(plain));
     EXPECT_EQ(LanguageID, 10);
 }
 
 TEST(Launch, SplashFadesToTheTitleAfterOneSecond) {
     Simulator sim(Options{});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.back(); // ignored on the splash
     sim.wait(1.5);
     auto transitions = sim.events("transition");
@@ -87,7 +88,7 @@ TEST(Launch, SplashFadesToTheTitleAfterOneSecond) {
 
 TEST(Launch, BackgroundSilencesAndForegroundRestoresOnlyWhatIsSwitchedOn) {
     Simulator sim(Options{});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     music = 0;
     size_t before = sim.trace().size();
     sim.pause();
@@ -107,7 +108,7 @@ TEST(Launch, BackgroundSilencesAndForegroundRestoresOnlyWhatIsSwitchedOn) {
 
 TEST(Launch, ASecondStartUpOnlyTellsTheGameTheContextCameBack) {
     Simulator sim(Options{});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(0.5);
     sim.surface();
     EXPECT_EQ(countWhere(sim, "notification", "name", "event_come_to_foreground"), 1u);

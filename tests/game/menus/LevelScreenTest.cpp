@@ -8,6 +8,7 @@
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
 #include "MenuTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Options levelScreen(Options o = {}) {
 TEST(LevelScreen, APhaseButtonStartsItsPhaseOneSecondLaterAndTakesNoSecondTap) {
     for (int n = 1; n <= 3; ++n) {
         Simulator sim(levelScreen());
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(2.0);
         std::string button = "level" + std::to_string(n) + "Button";
         size_t from = sim.trace().size();
@@ -68,7 +69,7 @@ TEST(LevelScreen, APhaseButtonStartsItsPhaseOneSecondLaterAndTakesNoSecondTap) {
 
 TEST(LevelScreen, BuildsInItsOrderAndSlidesTheButtonsHome) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     std::vector<std::string> calls = menustest::hostCallsSince(sim, 0);
     std::vector<std::string> tail(calls.end() - 2, calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"sendScreen", "mainScreenFalse"}));
@@ -120,7 +121,7 @@ TEST(LevelScreen, CaptionsAreTranslatedAndSizedByLanguage) {
     for (const Case& c : cases) {
         Simulator sim(levelScreen(Options{
             .sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", std::to_string(c.language)}}}));
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         for (int n = 1; n <= 3; ++n) {
             auto* label = static_cast<engine::Label*>(sim.findNode("level" + std::to_string(n) + "Label"));
             ASSERT_NE(label, nullptr);
@@ -137,7 +138,7 @@ TEST(LevelScreen, CaptionsAreTranslatedAndSizedByLanguage) {
     }
     Simulator french(
         levelScreen(Options{.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", "1"}}}));
-    french.startup();
+    ASSERT_TRUE(zbtest::started(french));
     EXPECT_EQ(static_cast<engine::Label*>(french.findNode("level2Label"))->getString(),
               "Additions jusqu'à 10");
 }
@@ -147,7 +148,7 @@ TEST(LevelScreen, BadStringsFilesShowTheEnglishCaptions) {
         Simulator sim(
             levelScreen(Options{.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", "5"}},
                                 .assets = std::string(ZB_TEST_FIXTURES) + "/strings/" + dir}));
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         ASSERT_EQ(sim.runScript("wait 2\ntapnode level1Button\nwait 1.5\n", nullptr), true) << dir;
         const char* keys[] = {"Add up to 6", "Add up to 10", "Add up to 15"};
         for (int n = 1; n <= 3; ++n) {
@@ -158,13 +159,13 @@ TEST(LevelScreen, BadStringsFilesShowTheEnglishCaptions) {
     }
     // Checked again before the tap, with the screen still up.
     Simulator sim(levelScreen(Options{.assets = std::string(ZB_TEST_FIXTURES) + "/strings/truncated"}));
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     EXPECT_EQ(static_cast<engine::Label*>(sim.findNode("level3Label"))->getString(), "Add up to 15");
 }
 
 TEST(LevelScreen, BackButtonIsTestedBeforeTheLanguageButton) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(2.0);
     // Put the language button over the back button: the back button takes the tap.
     engine::Node* back = sim.findNode("backButton");
@@ -188,7 +189,7 @@ TEST(LevelScreen, BackButtonIsTestedBeforeTheLanguageButton) {
 
 TEST(LevelScreen, BackKeyWaitsOneAndAHalfSecondsAndThenGoesToTheTitle) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(1.4);
     sim.back();
     EXPECT_TRUE(sim.events("transition").size() == 1u) << "only the start-up replacement";
@@ -208,7 +209,7 @@ TEST(LevelScreen, BackKeyWaitsOneAndAHalfSecondsAndThenGoesToTheTitle) {
 
 TEST(LevelScreen, BackKeyWithThePopupOpenOnlyClosesIt) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(2.0);
     size_t from = sim.trace().size();
     ASSERT_TRUE(sim.tapNode("languageButton"));
@@ -235,7 +236,7 @@ TEST(LevelScreen, BackKeyWithThePopupOpenOnlyClosesIt) {
 
 TEST(LevelScreen, ClosingThePopupDoesNotTellTheHostTheTitleIsShowing) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(2.0);
     ASSERT_TRUE(sim.tapNode("languageButton"));
     size_t from = sim.trace().size();
@@ -255,7 +256,7 @@ TEST(LevelScreen, APickedLanguageLeadsToTheTitleAndSurvivesTheNextLaunch) {
     zbtest::TempDir data;
     {
         Simulator sim(levelScreen(Options{.dataDir = data.path().string()}));
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(2.0);
         ASSERT_TRUE(sim.tapNode("languageButton"));
         ASSERT_TRUE(sim.tapNode("languageButtons[3]"));
@@ -265,7 +266,7 @@ TEST(LevelScreen, APickedLanguageLeadsToTheTitleAndSurvivesTheNextLaunch) {
         EXPECT_EQ(sim.events("transition").back()["kind"], "none");
     }
     Simulator again(levelScreen(Options{.lang = "de", .dataDir = data.path().string()}));
-    again.startup();
+    ASSERT_TRUE(zbtest::started(again));
     EXPECT_EQ(LanguageID, 3);
     auto* label = static_cast<engine::Label*>(again.findNode("level1Label"));
     ASSERT_NE(label, nullptr);
@@ -275,7 +276,7 @@ TEST(LevelScreen, APickedLanguageLeadsToTheTitleAndSurvivesTheNextLaunch) {
 
 TEST(LevelScreen, ATallPhoneShiftsTheLayerAndItsCornerButtons) {
     Simulator sim(levelScreen(Options{.windowWidth = 1136, .windowHeight = 640}));
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(1.5);
     ASSERT_EQ(I5_Width, 44);
     EXPECT_FLOAT_EQ(sim.findNode("Level_screen")->getPositionX(), 44);
@@ -287,7 +288,7 @@ TEST(LevelScreen, ATallPhoneShiftsTheLayerAndItsCornerButtons) {
 
 TEST(LevelScreen, TheIdleWobbleTakesTheButtonTheDrawPicks) {
     Simulator sim(levelScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(2.9);
     sim.rand({1}); // the second button
     sim.wait(0.2);

@@ -6,6 +6,7 @@
 
 #include "platform/headless/Simulator.h"
 #include "MenuTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(MenuScenarios, ScriptsRunToTheirEnd) {
         std::string text = readScenario(c.script);
         ASSERT_FALSE(text.empty()) << c.script;
         headless::Simulator sim(headless::Options{.start = c.start});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         std::string error;
         EXPECT_TRUE(sim.runScript(text, &error)) << c.script << ": " << error;
         EXPECT_FALSE(sim.gameFailed()) << c.script;

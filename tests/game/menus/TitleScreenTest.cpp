@@ -10,6 +10,7 @@
 #include "platform/headless/Simulator.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "MenuTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ size_t plays(const Simulator& sim, size_t from, const std::string& file) {
 TEST(TitleScreen, AWholeStartReachesEveryPhase) {
     for (int n = 1; n <= 3; ++n) {
         Simulator sim(Options{});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(1.2);
         auto scenes = sim.events("scene");
         ASSERT_EQ(scenes.size(), 2u);
@@ -72,7 +73,7 @@ TEST(TitleScreen, AWholeStartReachesEveryPhase) {
 TEST(TitleScreen, BuildingItResetsTheProgressKeys) {
     Simulator sim(titleScreen(
         Options{.sets = {{DoneValOfPhase1, "5"}, {DoneValOfPhase2, "9"}, {DoneValOfPhase3, "3"}}}));
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     std::vector<std::string> writes;
     bool seenTitle = false;
     for (const json& e : sim.trace()) {
@@ -97,7 +98,7 @@ TEST(TitleScreen, TheDeviceLanguageIsMappedEachTimeItIsBuilt) {
                  {"fr", 1, "French.png"}, {"es", 3, "Spanish.png"}, {"hi", 9, "Hindi.png"}};
     for (const Case& c : cases) {
         Simulator sim(Options{.lang = c.lang});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(1.2);
         EXPECT_EQ(LanguageID, c.id) << c.lang;
         auto logs = menustest::logsSince(sim, 0);
@@ -105,8 +106,8 @@ TEST(TitleScreen, TheDeviceLanguageIsMappedEachTimeItIsBuilt) {
                             "LanguageID IsLocalAppLanguage false " + std::to_string(c.id)),
                   logs.end())
             << c.lang;
-        EXPECT_EQ(sim.events("host").size() > 0, true);
         auto calls = sim.events("host");
+        ASSERT_FALSE(calls.empty()) << c.lang;
         EXPECT_EQ(calls.back()["method"], "call_multilang");
         EXPECT_EQ(calls.back()["arg"], std::to_string(c.id));
         if (c.title) {
@@ -123,7 +124,7 @@ TEST(TitleScreen, TheDeviceLanguageIsMappedEachTimeItIsBuilt) {
 
 TEST(TitleScreen, EnglishLettersDropInAndRipple) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     engine::Node* first = sim.findNode("titleLetters[0]");
     engine::Node* last = sim.findNode("titleLetters[14]");
     engine::Node* subtitle = sim.findNode("subtitle");
@@ -150,7 +151,7 @@ TEST(TitleScreen, EnglishLettersDropInAndRipple) {
 
 TEST(TitleScreen, AnotherLanguageSlidesItsOneTitleDown) {
     Simulator sim(titleScreen(Options{.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", "3"}}}));
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     auto* title = static_cast<engine::Sprite*>(sim.findNode("localizedTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getImageFile(), "Spanish.png");
@@ -166,7 +167,7 @@ TEST(TitleScreen, AnotherLanguageSlidesItsOneTitleDown) {
 
 TEST(TitleScreen, TimersRunInTheirOrder) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     size_t from = sim.trace().size();
     sim.wait(0.25);
     EXPECT_TRUE(menustest::hostCallsSince(sim, from).empty());
@@ -184,7 +185,7 @@ TEST(TitleScreen, TimersRunInTheirOrder) {
 
 TEST(TitleScreen, TouchesWaitForTheirTimerAndTheTitleTapIsLocked) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(1.5);
     size_t from = sim.trace().size();
     sim.tapNode("playButton");
@@ -209,7 +210,7 @@ TEST(TitleScreen, TouchesWaitForTheirTimerAndTheTitleTapIsLocked) {
 
 TEST(TitleScreen, TheFiveSecondUnlockOutrunsAnEarlierTapsOwn) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(4.0);
     size_t from = sim.trace().size();
     ASSERT_TRUE(sim.tapNode("titleBacking"));
@@ -223,7 +224,7 @@ TEST(TitleScreen, TheFiveSecondUnlockOutrunsAnEarlierTapsOwn) {
 
 TEST(TitleScreen, CharactersCycleWithTheirSounds) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(1.9);
     sim.rand({1, 0, 3}); // boy 1, girl 0 at 2.0 s; the dog 3 at 2.5 s
     size_t from = sim.trace().size();
@@ -255,7 +256,7 @@ TEST(TitleScreen, CharactersCycleWithTheirSounds) {
 
 TEST(TitleScreen, ParachutesDrawTheirPointsOnce) {
     Simulator sim(Options{});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     const uint32_t half = 1u << 31;
     sim.rand({0, 0, half, half, half}); // the first parachute's five fractions, drawn when the
                                         // splash gives way to the title at 1.0 s
@@ -274,7 +275,7 @@ TEST(TitleScreen, ParachutesDrawTheirPointsOnce) {
 
 TEST(TitleScreen, ATallPhoneShiftsTheLayerAndTakesItsOwnPictures) {
     Simulator sim(titleScreen(Options{.windowWidth = 1136, .windowHeight = 640}));
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(0.6);
     ASSERT_EQ(I5_Width, 44);
     EXPECT_FLOAT_EQ(sim.findNode("Main_screen")->getPositionX(), 44);
@@ -295,7 +296,7 @@ TEST(TitleScreen, ATallPhoneShiftsTheLayerAndTakesItsOwnPictures) {
 
 TEST(TitleScreen, BackKeyClosesThePopupOrHandsThePressToTheHost) {
     Simulator sim(titleScreen());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(1.4);
     size_t from = sim.trace().size();
     sim.back();

@@ -16,6 +16,7 @@
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
 #include "MenuTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::vector<std::string> effectsSince(const Simulator& sim, size_t from) {
 class TitleSettingPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         // Share as a host that gates the share sheet itself builds it; the gate in front of it
         // is tested with the gate.
         shareBehindParentalGate = false;

@@ -12,6 +12,7 @@
 #include "game/phases/phase2/Phase_2.h"
 #include "platform/headless/Simulator.h"
 #include "../phase2/Phase2Support.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(NextPhaseArrow, LeadsToTheNextPhaseAndNothingElse) {
         for (Poke what : {Poke::BackKey, Poke::HomeButton, Poke::TapOnThePhase}) {
             SCOPED_TRACE(std::string(c.phase) + " poke " + std::to_string(static_cast<int>(what)));
             Simulator sim(headless::Options{.start = c.phase});
-            sim.startup();
+            ASSERT_TRUE(zbtest::started(sim));
             sim.wait(arrowAt);
             auto* phase = dynamic_cast<game::PhaseLayer*>(sim.findNode(c.phase));
             ASSERT_NE(phase, nullptr);

@@ -3,11 +3,11 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/Layout.h"
 #include "game/app/PhaseLayer.h"
-#include "game/app/ScreenRegistry.h"
 #include "particles/ParticleSystem.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
 #include "../OverlayStage.h"
+#include "../ScopedScreen.h"
 
 namespace {
 
@@ -45,19 +45,15 @@ public:
 
 class PhaseOverlaysTest : public zbtest::OverlayStage {
 protected:
-    void SetUp() override {
-        OverlayStage::SetUp();
-        for (int level : {2, 3})
-            game::registerScreen("Phase_" + std::to_string(level), [level] {
-                g_buildLevel = level;
-                return TestPhase::scene();
-            });
+    /// Stand-ins for the following phases while the test runs; the real ones come back after.
+    static std::function<engine::Scene*()> testPhaseAt(int level) {
+        return [level] {
+            g_buildLevel = level;
+            return TestPhase::scene();
+        };
     }
-    void TearDown() override {
-        game::registerScreen("Phase_2", nullptr);
-        game::registerScreen("Phase_3", nullptr);
-        OverlayStage::TearDown();
-    }
+    zbtest::ScopedScreen phase2{"Phase_2", testPhaseAt(2)};
+    zbtest::ScopedScreen phase3{"Phase_3", testPhaseAt(3)};
     /// Builds a phase at `level` with `stored` under its key, as the running scene.
     TestPhase* enter(int level, int stored = 0) {
         const char* keys[] = {DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3};

@@ -20,6 +20,7 @@
 #include "game/effects/HintAnimation.h"
 #include "game/phases/phase1/Phase_1.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
         // Not a first run, so launch keeps the stored progress.
         options.sets = {{isFirst_Install, "1"}, {DoneValOfPhase1, std::to_string(setup.storedProgress)}};
         sim = std::make_unique<headless::Simulator>(options);
-        sim->startup();
+        zbtest::startOrThrow(*sim);
         First_Time_Hint = setup.firstTimeHint;
         Play_Score = setup.playScore;
         engine::injectRandom(setup.draws);
@@ -256,7 +257,7 @@ TEST(Phase1Scene, LayoutOfTheRoomOnTabletAndTallPhone) {
         headless::Options options;
         if (tall) options.windowWidth = 1136, options.windowHeight = 640;
         headless::Simulator sim(options);
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         First_Time_Hint = 2;
         sim.rand(kDog3Boy1);
         engine::Director::getInstance()->replaceScene(Phase_1::scene());
@@ -604,7 +605,7 @@ TEST(Phase1Scenario, TheReplayableRoundPlaysToTheNextRound) {
     headless::Options options;
     options.start = "Phase_1";
     headless::Simulator sim(options);
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     Phase_1* first = dynamic_cast<Phase_1*>(sim.findNode("Phase_1"));
     ASSERT_NE(first, nullptr);
     const int total = first->dogCount + first->boyCount;

@@ -14,6 +14,7 @@
 #include "game/app/Layout.h"
 #include "game/phases/phase2/Phase_2.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace p2test {
 
@@ -37,9 +38,8 @@ inline Options phaseOptions(int storedProgress = 0, uint32_t seed = 1) {
 class Visit {
 public:
     explicit Visit(Options options = phaseOptions()) : sim(std::move(options)) {
-        std::string error;
-        started = sim.startup(&error);
-        EXPECT_TRUE(started) << error;
+        zbtest::startOrThrow(sim);
+        started = true;
     }
 
     /// The running Phase 2 layer (null once another screen runs).
@@ -121,6 +121,7 @@ public:
     }
 
     Simulator sim;
+    /// Always true once built: a failed start throws out of the constructor.
     bool started = false;
 };
 

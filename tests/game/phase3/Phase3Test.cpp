@@ -16,6 +16,7 @@
 #include "game/phases/phase3/Phase_3.h"
 #include "game/screens/commonProgressBar.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class Phase3Run {
 public:
     explicit Phase3Run(int storedProgress = 0, std::vector<uint32_t> buildDraws = {}, uint32_t seed = 1)
         : sim(options(storedProgress, seed)) {
-        sim.startup();
+        zbtest::startOrThrow(sim);
         engine::injectRandom(std::move(buildDraws));
         engine::Director::getInstance()->replaceScene(Phase_3::scene());
         engine::Director::getInstance()->mainLoop(0.0f);
@@ -443,7 +444,7 @@ TEST(Phase3Scenario, TheRoundScriptSpeaksTheSumAndStartsTheNextRound) {
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());
     Simulator sim(Options{.start = "Phase_3"});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     std::string error;
     ASSERT_TRUE(sim.runScript(text.str(), &error)) << error;
     EXPECT_FALSE(sim.gameFailed());

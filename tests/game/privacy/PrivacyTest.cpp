@@ -11,6 +11,7 @@
 #include "game/app/LearningRecord.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(Privacy, TheHostHearsOnlyTheDocumentedCallsAndOnlyTwoFilesAreWritten) {
     std::string traceFile = (out.path() / "trace.jsonl").string();
     {
         headless::Simulator sim(headless::Options{.dataDir = data.path().string(), .traceFile = traceFile});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         std::string error;
         ASSERT_TRUE(sim.runScript(kSession, &error)) << error;
     }
