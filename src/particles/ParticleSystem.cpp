@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/TextureCache.h"
 
 namespace particles {
@@ -210,6 +211,27 @@ void ParticleSystem::describe(nlohmann::json& out) const {
 void ParticleSystem::collectTextures(engine::TextureUse& use) const {
     if (!m_config.textureFile.empty())
         use.add(engine::TextureCache::getInstance().addImage(m_config.textureFile));
+}
+
+void ParticleSystem::draw(engine::DrawList& list, const engine::AffineTransform& world, float opacity) const {
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(m_config.textureFile);
+    if (!texture->isValid()) return;
+    for (const DrawItem& p : drawItems()) {
+        float h = p.size * 0.5f;
+        float r = -p.rotation * kDegToRad; // clockwise on screen
+        float cs = std::cos(r) * h, sn = std::sin(r) * h;
+        // Corners of a square of side `size` centred on the particle, rotated.
+        engine::Vec2 local[4] = {{p.pos.x - cs + sn, p.pos.y - sn - cs},
+                                 {p.pos.x + cs + sn, p.pos.y + sn - cs},
+                                 {p.pos.x + cs - sn, p.pos.y + sn + cs},
+                                 {p.pos.x - cs - sn, p.pos.y - sn + cs}};
+        engine::DrawQuad& q = list.add();
+        q.texture = texture;
+        for (int k = 0; k < 4; ++k)
+            q.corners[k] = world.apply(local[k]);
+        q.r = p.r, q.g = p.g, q.b = p.b, q.a = p.a * opacity;
+        q.additive = isAdditive();
+    }
 }
 
 } // namespace particles

@@ -70,6 +70,7 @@ public:
     const char* getDescriptionType() const override { return "Particles"; }
     void describe(nlohmann::json& out) const override;
     void collectTextures(engine::TextureUse& use) const override;
+    void draw(engine::DrawList& list, const engine::AffineTransform& world, float opacity) const override;
 
 public:
     ParticleSystem();

@@ -12,17 +12,11 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Label.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Sprite.h"
-#include "engine/transitions/TransitionScene.h"
 #include "render/GlCheck.h"
 #include "render/TextRenderer.h"
-
-#include "particles/ParticleSystem.h"
-#include "skeleton/SkeletonAnimation.h"
 
 namespace render {
 namespace {
@@ -486,15 +480,7 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
         m_vertices.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], r, g, b, a});
 }
 
-void Renderer::quadRect(unsigned texture, Blend blend, const engine::AffineTransform& world,
-                        const engine::Rect& rect, float u0, float v0, float u1, float v1, const Tint& tint) {
-    engine::Vec2 c[4] = {
-        world.apply({rect.getMinX(), rect.getMinY()}), world.apply({rect.getMaxX(), rect.getMinY()}),
-        world.apply({rect.getMaxX(), rect.getMaxY()}), world.apply({rect.getMinX(), rect.getMaxY()})};
-    quad(texture, blend, c, u0, v0, u1, v1, tint);
-}
-
-// --- scene walk -----------------------------------------------------------------------------
+// --- scenes ---------------------------------------------------------------------------------
 
 void Renderer::drawScene(engine::Scene* scene) {
     if (!scene || !ensureGL()) return;
@@ -506,100 +492,41 @@ void Renderer::drawScene(engine::Scene* scene) {
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
     m_frameRoots = {scene};
-    visit(scene, engine::AffineTransform{}, 1.0f, false);
+    m_list.visit(scene, engine::AffineTransform{}, 1.0f, false);
+    drawList();
     endFrame();
 }
 
-void Renderer::visit(engine::Node* node, const engine::AffineTransform& parent, float parentOpacity,
-                     bool parentCascades) {
-    if (!node->isVisible()) return;
-    engine::AffineTransform world = parent * node->getNodeToParentTransform();
-    float opacity = node->getOpacity() / 255.0f * (parentCascades ? parentOpacity : 1.0f);
-    bool cascades = node->isCascadeOpacityEnabled();
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visit(children[i], world, opacity, cascades);
-    if (auto* t = dynamic_cast<engine::TransitionScene*>(node))
-        drawTransition(t, world, opacity, cascades);
-    else
-        drawNode(node, world, opacity);
-    for (; i < children.size(); ++i)
-        visit(children[i], world, opacity, cascades);
-}
-
-void Renderer::drawTransition(engine::TransitionScene* t, const engine::AffineTransform& world, float opacity,
-                              bool cascades) {
-    // The outgoing scene first, the incoming one over it; the transition's own children (a
-    // curtain, a mask) follow in visit().
-    if (auto* out = t->getOutScene()) visit(out, world, opacity, cascades);
-    if (auto* in = t->getInScene()) visit(in, world, opacity, cascades);
-}
-
-void Renderer::drawNode(engine::Node* node, const engine::AffineTransform& world, float opacity) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) return drawSprite(sprite, world, opacity);
-    if (auto* layer = dynamic_cast<engine::LayerColor*>(node)) {
-        const auto& c = layer->getColor();
-        const auto& s = layer->getContentSize();
-        Region w = white();
-        quadRect(w.name, Blend::Alpha, world, {0, 0, s.width, s.height}, w.u0, w.v0, w.u1, w.v1,
-                 {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
-        return;
+void Renderer::drawList() {
+    // Consecutive quads of one picture look its place up once.
+    const engine::Texture2D* lastTexture = nullptr;
+    Region picture;
+    for (const engine::DrawQuad& q : m_list.quads()) {
+        Region tex;
+        if (q.text) {
+            tex = labelTexture(*q.text, *q.font, q.fontSize);
+        } else if (q.texture) {
+            if (q.texture != lastTexture) picture = textureFor(q.texture), lastTexture = q.texture;
+            tex = picture;
+        } else {
+            Region w = white();
+            quad(w.name, Blend::Alpha, q.corners, w.u0, w.v0, w.u1, w.v1, {q.r, q.g, q.b, q.a});
+            continue;
+        }
+        if (!tex.name) continue;
+        quad(tex.name, q.additive ? Blend::Additive : Blend::Alpha, q.corners, tex.u(q.u0), tex.v(q.v0),
+             tex.u(q.u1), tex.v(q.v1), {q.r, q.g, q.b, q.a});
     }
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return drawLabel(label, world, opacity);
-    if (auto* timer = dynamic_cast<engine::ProgressTimer*>(node)) return drawProgress(timer, world, opacity);
-    drawSkeleton(node, world, opacity);
-    drawParticles(node, world, opacity);
+    m_list.clear();
 }
 
-void Renderer::drawSprite(engine::Sprite* sprite, const engine::AffineTransform& world, float opacity) {
-    Region tex = textureFor(sprite->getTexture());
-    if (!tex.name) return;
-    const auto& s = sprite->getContentSize();
-    const auto& c = sprite->getColor();
-    float u0 = tex.u0, u1 = tex.u1, v0 = tex.v0, v1 = tex.v1;
-    if (sprite->isFlippedX()) std::swap(u0, u1);
-    if (sprite->isFlippedY()) std::swap(v0, v1);
-    quadRect(tex.name, sprite->isAdditive() ? Blend::Additive : Blend::Alpha, world,
-             {0, 0, s.width, s.height}, u0, v0, u1, v1, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
-}
-
-void Renderer::drawProgress(engine::ProgressTimer* timer, const engine::AffineTransform& world,
-                            float opacity) {
-    engine::Sprite* sprite = timer->getSprite();
-    if (!sprite) return;
-    Region tex = textureFor(sprite->getTexture());
-    if (!tex.name) return;
-    if (timer->getType() != engine::ProgressTimer::Type::Bar) {
-        static bool logged = false;
-        if (!logged) engine::log("render: radial progress timers are drawn whole");
-        logged = true;
-    }
-    engine::Size s = timer->getContentSize();
-    if (s.width <= 0 || s.height <= 0) return;
-    engine::Rect r = timer->getType() == engine::ProgressTimer::Type::Bar
-                         ? timer->visibleRect()
-                         : engine::Rect(0, 0, s.width, s.height);
-    if (r.size.width <= 0 || r.size.height <= 0) return;
-    float u0 = r.getMinX() / s.width, u1 = r.getMaxX() / s.width;
-    float v0 = 1.0f - r.getMaxY() / s.height, v1 = 1.0f - r.getMinY() / s.height;
-    if (sprite->isFlippedX()) u0 = 1 - u0, u1 = 1 - u1;
-    if (sprite->isFlippedY()) v0 = 1 - v0, v1 = 1 - v1;
-    const auto& c = sprite->getColor();
-    quadRect(tex.name, Blend::Alpha, world, r, tex.u(u0), tex.v(v0), tex.u(u1), tex.v(v1),
-             {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity * sprite->getOpacity() / 255.0f});
-}
-
-void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& world, float opacity) {
-    if (label->getString().empty()) return;
-    std::string key = label->getSystemFontName() + '\x1f' + std::to_string(label->getSystemFontSize()) +
-                      '\x1f' + label->getString();
+Renderer::Region Renderer::labelTexture(const std::string& text, const std::string& font, float size) {
+    std::string key = font + '\x1f' + std::to_string(size) + '\x1f' + text;
     auto& cache = m_labels;
     auto it = cache.find(key);
     if (it == cache.end()) {
         TextImage img;
-        if (TextRenderer* text = textRenderer())
-            img = text->rasterise(label->getString(), label->getSystemFontName(), label->getSystemFontSize());
+        if (TextRenderer* renderer = textRenderer()) img = renderer->rasterise(text, font, size);
         LabelTexture e;
         if (img.width > 0 && img.height > 0) {
             e.name = makeTexture(img.width, img.height, img.rgba.data(), "a label's text");
@@ -619,55 +546,7 @@ void Renderer::drawLabel(engine::Label* label, const engine::AffineTransform& wo
         it = cache.emplace(key, e).first;
     }
     it->second.lastUsed = m_frame;
-    if (!it->second.name) return;
-    const auto& c = label->getColor();
-    const auto& s = label->getContentSize();
-    quadRect(it->second.name, Blend::Alpha, world, {0, 0, s.width, s.height}, 0, 0, 1, 1,
-             {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
-}
-
-void Renderer::drawSkeleton(engine::Node* node, const engine::AffineTransform& world, float opacity) {
-    auto* skel = dynamic_cast<skeleton::SkeletonAnimation*>(node);
-    if (!skel) return;
-    const auto& nc = skel->getColor();
-    std::string lastFile;
-    Region tex;
-    for (const auto& item : skel->drawItems()) {
-        if (item.imageFile != lastFile || lastFile.empty()) {
-            lastFile = item.imageFile;
-            tex = textureFor(engine::TextureCache::getInstance().addImage(item.imageFile));
-        }
-        if (!tex.name) continue;
-        engine::Vec2 c[4];
-        for (int k = 0; k < 4; ++k)
-            c[k] = world.apply(item.corners[k]);
-        quad(tex.name, Blend::Alpha, c, tex.u(item.u0), tex.v(item.v0), tex.u(item.u1), tex.v(item.v1),
-             {item.color.r / 255.0f * nc.r / 255.0f, item.color.g / 255.0f * nc.g / 255.0f,
-              item.color.b / 255.0f * nc.b / 255.0f, item.alpha / 255.0f * opacity});
-    }
-}
-
-void Renderer::drawParticles(engine::Node* node, const engine::AffineTransform& world, float opacity) {
-    auto* ps = dynamic_cast<particles::ParticleSystem*>(node);
-    if (!ps) return;
-    Region tex = textureFor(engine::TextureCache::getInstance().addImage(ps->getTextureFile()));
-    if (!tex.name) return;
-    Blend blend = ps->isAdditive() ? Blend::Additive : Blend::Alpha;
-    constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-    for (const auto& p : ps->drawItems()) {
-        float h = p.size * 0.5f;
-        float r = -p.rotation * kDegToRad; // clockwise on screen
-        float cs = std::cos(r) * h, sn = std::sin(r) * h;
-        // Corners of a square of side `size` centred on the particle, rotated.
-        engine::Vec2 local[4] = {{p.pos.x - cs + sn, p.pos.y - sn - cs},
-                                 {p.pos.x + cs + sn, p.pos.y + sn - cs},
-                                 {p.pos.x + cs - sn, p.pos.y + sn + cs},
-                                 {p.pos.x - cs - sn, p.pos.y - sn + cs}};
-        engine::Vec2 c[4];
-        for (int k = 0; k < 4; ++k)
-            c[k] = world.apply(local[k]);
-        quad(tex.name, blend, c, tex.u0, tex.v0, tex.u1, tex.v1, {p.r, p.g, p.b, p.a * opacity});
-    }
+    return {it->second.name, 0, 0, 1, 1};
 }
 
 // --- off-screen ---------------------------------------------------------------------------
@@ -710,8 +589,9 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         engine::Node* parent = node->getParent();
         engine::AffineTransform base = parent ? parent->getNodeToWorldTransform() : engine::AffineTransform{};
         float parentOpacity = parent ? parent->getDisplayedOpacity() / 255.0f : 1.0f;
-        visit(node, base, parentOpacity, parent && parent->isCascadeOpacityEnabled());
+        m_list.visit(node, base, parentOpacity, parent && parent->isCascadeOpacityEnabled());
     }
+    drawList();
     endFrame();
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     std::vector<unsigned char> raw(rgba.size());

@@ -1,5 +1,5 @@
-// The OpenGL ES 2.0 renderer: walks the scene graph in drawing order and draws it as batched
-// textured quads, on screen or into an off-screen framebuffer.
+// The OpenGL ES 2.0 renderer: has the scene graph list its quads in drawing order (each node adds
+// its own) and draws them as batched textured quads, on screen or into an off-screen framebuffer.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +11,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TextureCache.h"
 #include "render/AtlasPacker.h"
 
 namespace engine {
 class Node;
-class Sprite;
-class Label;
-class ProgressTimer;
-class LayerColor;
-class TransitionScene;
 } // namespace engine
 
 namespace render {
@@ -103,22 +99,13 @@ private:
     void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
                     float clearAlpha);
     void endFrame();
-    void visit(engine::Node* node, const engine::AffineTransform& parent, float parentOpacity,
-               bool parentCascades);
-    void drawNode(engine::Node* node, const engine::AffineTransform& world, float opacity);
-    void drawTransition(engine::TransitionScene* t, const engine::AffineTransform& world, float opacity,
-                        bool cascades);
-    void drawSprite(engine::Sprite* sprite, const engine::AffineTransform& world, float opacity);
-    void drawProgress(engine::ProgressTimer* timer, const engine::AffineTransform& world, float opacity);
-    void drawLabel(engine::Label* label, const engine::AffineTransform& world, float opacity);
-    void drawSkeleton(engine::Node* node, const engine::AffineTransform& world, float opacity);
-    void drawParticles(engine::Node* node, const engine::AffineTransform& world, float opacity);
-
+    /// Turns the frame's draw list into batched quads (and empties it).
+    void drawList();
+    /// The GL texture of a text's image, made on first use.
+    Region labelTexture(const std::string& text, const std::string& font, float size);
     /// Appends one quad; corners in world space BL, BR, TR, TL; uv of BL and TR corners.
     void quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0, float u1,
               float v1, const Tint& tint);
-    void quadRect(unsigned texture, Blend blend, const engine::AffineTransform& world,
-                  const engine::Rect& rect, float u0, float v0, float u1, float v1, const Tint& tint);
     void flush();
     Region textureFor(engine::Texture2D* texture);
     Region upload(engine::Texture2D* texture);
@@ -143,6 +130,7 @@ private:
     int m_viewportW = 0, m_viewportH = 0;
     unsigned m_target = 0;
 
+    engine::DrawList m_list;
     std::vector<Vertex> m_vertices;
     unsigned m_batchTexture = 0;
     Blend m_batchBlend = Blend::Alpha;

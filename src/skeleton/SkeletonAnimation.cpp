@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/TextureCache.h"
 
 namespace skeleton {
@@ -312,6 +313,27 @@ const engine::AffineTransform* SkeletonAnimation::getBoneWorldTransform(const st
 void SkeletonAnimation::collectTextures(engine::TextureUse& use) const {
     if (m_data && !m_data->pageFile.empty())
         use.add(engine::TextureCache::getInstance().addImage(m_data->pageFile));
+}
+
+void SkeletonAnimation::draw(engine::DrawList& list, const engine::AffineTransform& world,
+                             float opacity) const {
+    const std::string* lastFile = nullptr;
+    engine::Texture2D* texture = nullptr;
+    for (const DrawItem& item : drawItems()) {
+        if (!lastFile || item.imageFile != *lastFile || lastFile->empty()) {
+            lastFile = &item.imageFile;
+            texture = engine::TextureCache::getInstance().addImage(item.imageFile);
+        }
+        engine::DrawQuad& q = list.add();
+        q.texture = texture;
+        for (int k = 0; k < 4; ++k)
+            q.corners[k] = world.apply(item.corners[k]);
+        q.u0 = item.u0, q.v0 = item.v0, q.u1 = item.u1, q.v1 = item.v1;
+        q.r = item.color.r / 255.0f * m_color.r / 255.0f;
+        q.g = item.color.g / 255.0f * m_color.g / 255.0f;
+        q.b = item.color.b / 255.0f * m_color.b / 255.0f;
+        q.a = item.alpha / 255.0f * opacity;
+    }
 }
 
 std::vector<SkeletonAnimation::DrawItem> SkeletonAnimation::drawItems() const {

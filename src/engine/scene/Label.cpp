@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/DrawList.h"
+
 namespace engine {
 namespace {
 // Counts code points, so that a word in any script gets a plausible width.
@@ -52,6 +54,15 @@ void Label::describe(nlohmann::json& out) const {
     out["text"] = m_text;
     out["font"] = m_font;
     out["size"] = m_fontSize;
+}
+
+void Label::draw(DrawList& list, const AffineTransform& world, float opacity) const {
+    if (m_text.empty()) return;
+    DrawQuad& q = list.addRect(world, {0, 0, m_contentSize.width, m_contentSize.height});
+    q.text = &m_text;
+    q.font = &m_font;
+    q.fontSize = m_fontSize;
+    q.r = m_color.r / 255.0f, q.g = m_color.g / 255.0f, q.b = m_color.b / 255.0f, q.a = opacity;
 }
 
 } // namespace engine

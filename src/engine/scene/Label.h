@@ -26,6 +26,7 @@ public:
 
     const char* getDescriptionType() const override { return "Label"; }
     void describe(nlohmann::json& out) const override;
+    void draw(DrawList& list, const AffineTransform& world, float opacity) const override;
 
 public:
     Label();

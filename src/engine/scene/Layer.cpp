@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 
 namespace engine {
 
@@ -45,6 +46,12 @@ Scene* Scene::create() {
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;
+}
+
+void LayerColor::draw(DrawList& list, const AffineTransform& world, float opacity) const {
+    // No picture: the renderer fills the quad with its white texel, tinted.
+    DrawQuad& q = list.addRect(world, {0, 0, m_contentSize.width, m_contentSize.height});
+    q.r = m_color.r / 255.0f, q.g = m_color.g / 255.0f, q.b = m_color.b / 255.0f, q.a = opacity;
 }
 
 } // namespace engine

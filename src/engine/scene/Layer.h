@@ -64,6 +64,7 @@ class LayerColor : public Layer {
 public:
     static LayerColor* create(const Color3B& color, unsigned char opacity);
     const char* getDescriptionType() const override { return "LayerColor"; }
+    void draw(DrawList& list, const AffineTransform& world, float opacity) const override;
 };
 
 /// The root of what is on screen.

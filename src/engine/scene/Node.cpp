@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 
 namespace engine {
 namespace {
@@ -314,5 +315,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::describe(nlohmann::json&) const {}
+
+void Node::draw(DrawList&, const AffineTransform&, float) const {}
 
 } // namespace engine

@@ -16,6 +16,7 @@ class Action;
 class ActionManager;
 struct ActionTargetEntry;
 class TextureUse;
+class DrawList;
 
 /// Every-frame, interval and one-shot timer callback; receives the elapsed time.
 using TimerCallback = std::function<void(float)>;
@@ -160,6 +161,9 @@ public:
     virtual void update(float) {}
 
     // --- drawing ---------------------------------------------------------------------------
+    /// Adds this node's own quads (not its children's) to `list`; `world` is its transform to
+    /// the design area and `opacity` its drawn opacity, 0..1. The plain node draws nothing.
+    virtual void draw(DrawList& list, const AffineTransform& world, float opacity) const;
     /// Adds the pictures this node itself shows (not its children's), whether it is visible or
     /// not: the texture cache keeps them and the renderer their GPU copies.
     virtual void collectTextures(TextureUse&) const {}

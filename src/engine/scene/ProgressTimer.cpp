@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
+#include "engine/scene/DrawList.h"
+
 namespace engine {
 
 ProgressTimer::ProgressTimer() {
@@ -45,6 +48,28 @@ Rect ProgressTimer::visibleRect() const {
 void ProgressTimer::describe(nlohmann::json& out) const {
     out["percent"] = m_percent;
     out["image"] = m_sprite ? m_sprite->getImageFile() : "";
+}
+
+void ProgressTimer::draw(DrawList& list, const AffineTransform& world, float opacity) const {
+    if (!m_sprite || !m_sprite->getTexture()) return;
+    if (m_type != Type::Bar) {
+        static bool logged = false;
+        if (!logged) log("render: radial progress timers are drawn whole");
+        logged = true;
+    }
+    Size s = m_contentSize;
+    if (s.width <= 0 || s.height <= 0) return;
+    Rect r = m_type == Type::Bar ? visibleRect() : Rect(0, 0, s.width, s.height);
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    DrawQuad& q = list.addRect(world, r);
+    q.texture = m_sprite->getTexture();
+    q.u0 = r.getMinX() / s.width, q.u1 = r.getMaxX() / s.width;
+    q.v0 = 1.0f - r.getMaxY() / s.height, q.v1 = 1.0f - r.getMinY() / s.height;
+    if (m_sprite->isFlippedX()) q.u0 = 1 - q.u0, q.u1 = 1 - q.u1;
+    if (m_sprite->isFlippedY()) q.v0 = 1 - q.v0, q.v1 = 1 - q.v1;
+    const Color3B& c = m_sprite->getColor();
+    q.r = c.r / 255.0f, q.g = c.g / 255.0f, q.b = c.b / 255.0f;
+    q.a = opacity * m_sprite->getOpacity() / 255.0f;
 }
 
 } // namespace engine

@@ -28,6 +28,7 @@ public:
     Rect visibleRect() const;
     const char* getDescriptionType() const override { return "ProgressTimer"; }
     void describe(nlohmann::json& out) const override;
+    void draw(DrawList& list, const AffineTransform& world, float opacity) const override;
     void collectTextures(TextureUse& use) const override {
         if (m_sprite) m_sprite->collectTextures(use);
     }

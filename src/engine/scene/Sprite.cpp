@@ -1,6 +1,10 @@
 #include "engine/scene/Sprite.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/DrawList.h"
 
 namespace engine {
 
@@ -31,6 +35,16 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::describe(nlohmann::json& out) const {
     out["image"] = m_file;
+}
+
+void Sprite::draw(DrawList& list, const AffineTransform& world, float opacity) const {
+    if (!m_texture) return;
+    DrawQuad& q = list.addRect(world, {0, 0, m_contentSize.width, m_contentSize.height});
+    q.texture = m_texture;
+    if (m_flipX) std::swap(q.u0, q.u1);
+    if (m_flipY) std::swap(q.v0, q.v1);
+    q.r = m_color.r / 255.0f, q.g = m_color.g / 255.0f, q.b = m_color.b / 255.0f, q.a = opacity;
+    q.additive = m_additive;
 }
 
 } // namespace engine

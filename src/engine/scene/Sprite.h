@@ -32,6 +32,7 @@ public:
     const char* getDescriptionType() const override { return "Sprite"; }
     void describe(nlohmann::json& out) const override;
     void collectTextures(TextureUse& use) const override { use.add(m_texture); }
+    void draw(DrawList& list, const AffineTransform& world, float opacity) const override;
 
 public:
     Sprite();

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
 void TransitionScene::collectTextures(TextureUse& use) const {
     use.addTree(m_outScene);
     use.addTree(m_inScene);
+}
+
+void TransitionScene::draw(DrawList& list, const AffineTransform& world, float opacity) const {
+    if (m_outScene) list.visit(m_outScene, world, opacity, isCascadeOpacityEnabled());
+    if (m_inScene) list.visit(m_inScene, world, opacity, isCascadeOpacityEnabled());
 }
 
 TransitionScene::~TransitionScene() {
