@@ -1,19 +1,49 @@
 #!/usr/bin/env bash
-# Compiles the Java test host and runs it against the test copy of the JNI library under
-# -Xcheck:jni; any JNI warning the VM prints fails the run.
-# Usage: run.sh LIBRARY ASSETS ANALYTICS_ID
+# Plays the game in a Java VM through the test copy of the JNI library under -Xcheck:jni, once
+# reading the data files from the asset folder and once through the host's asset method, and
+# compares its frames with the simulator's shots of the same frames. Any JNI warning the VM
+# prints fails the run.
+# Usage: run.sh LIBRARY ASSETS ANALYTICS_ID SIMULATOR  (ZB_JNI_KEEP=DIR keeps the pictures)
 set -uo pipefail
-lib=$1 assets=$2 analytics=$3
+lib=$1 assets=$2 analytics=$3 sim=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/classes" "$work/data"
-javac -d "$work/classes" $(find "$here/java" -name '*.java') || exit 1
-java -Xcheck:jni -cp "$work/classes" org.zumbalo.test.JniHostTest "$lib" "$assets" "$work/data" "$analytics" >"$work/out" 2>&1
-status=$?
-cat "$work/out"
-if grep -q "WARNING" "$work/out"; then
-  echo "jni: the VM printed JNI warnings"
-  exit 1
-fi
+mkdir -p "$work/classes" "$work/shots"
+javac -Xlint:all -Werror -d "$work/classes" $(find "$here/java" -name '*.java') || exit 1
+
+# The simulator's pictures of the frames the Java host compares (the same seed, 1/60 s frames).
+cat >"$work/shots.sim" <<SIM
+frames 150
+shot $work/shots/title.png
+frames 90
+tap 357 178
+frames 150
+shot $work/shots/level.png
+surface
+frames 30
+shot $work/shots/level-after-loss.png
+frames 30
+shot $work/shots/level-after-resize.png
+SIM
+"$sim" --seed 1 --assets "$assets" --trace /dev/null "$work/shots.sim" || { echo "jni: the simulator failed"; exit 1; }
+
+status=0
+for mode in folder assets; do
+  mkdir -p "$work/$mode/data" "$work/$mode/pictures"
+  echo "== data files from the $mode"
+  java -Djava.awt.headless=true -Xcheck:jni -cp "$work/classes" org.zumbalo.test.JniHostTest \
+    "$lib" "$assets" "$work/$mode/data" "$analytics" "$work/shots" "$work/$mode/pictures" "$mode" \
+    >"$work/out" 2>&1
+  run=$?
+  cat "$work/out"
+  if grep -q "WARNING" "$work/out"; then
+    echo "jni: the VM printed JNI warnings"
+    run=1
+  fi
+  if [ -n "${ZB_JNI_KEEP:-}" ]; then
+    mkdir -p "$ZB_JNI_KEEP" && cp -r "$work/shots" "$work/$mode/pictures" "$ZB_JNI_KEEP/" && echo "jni: pictures kept in $ZB_JNI_KEEP"
+  fi
+  [ $run -eq 0 ] || status=1
+done
 exit $status

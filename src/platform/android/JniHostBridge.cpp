@@ -96,4 +96,116 @@ bool JniHostBridge::callStatic(host::Role role, const char* method, const char* 
     return found;
 }
 
+// --- checked calls of host classes ---------------------------------------------------------
+
+namespace {
+// UTF-8 to UTF-16, malformed bytes as U+FFFD: NewStringUTF takes only the VM's own variant of
+// UTF-8, which differs for code points beyond the first plane.
+std::u16string toUtf16(const std::string& s) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            auto d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+} // namespace
+
+LocalFrame::LocalFrame(JNIEnv* env, int capacity) : m_env(env) {
+    m_ok = env->PushLocalFrame(capacity) == JNI_OK;
+    if (!m_ok) clearException(env, "PushLocalFrame");
+}
+
+LocalFrame::~LocalFrame() {
+    if (m_ok) m_env->PopLocalFrame(nullptr);
+}
+
+jstring LocalFrame::string(const std::string& text) {
+    std::u16string u = toUtf16(text);
+    jstring s = m_env->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+    if (clearException(m_env, "NewString")) return nullptr;
+    return s;
+}
+
+HostClass::HostClass(JavaVM* vm, JNIEnv* env, const char* path) : m_vm(vm), m_path(path) {
+    jclass local = env->FindClass(path);
+    if (clearException(env, path) || !local) {
+        engine::log("host: no class %s; its calls do nothing", path);
+        return;
+    }
+    m_class = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+}
+
+HostClass::~HostClass() {
+    if (!m_class) return;
+    if (JNIEnv* env = currentEnv(m_vm)) env->DeleteGlobalRef(m_class);
+}
+
+JNIEnv* HostClass::env() const {
+    return m_class ? currentEnv(m_vm) : nullptr;
+}
+
+jmethodID HostClass::method(JNIEnv* env, const char* name, const char* signature) {
+    if (!m_class) return nullptr;
+    std::string key = std::string(name) + signature;
+    std::lock_guard lock(m_mutex);
+    auto it = m_methods.find(key);
+    if (it != m_methods.end()) return it->second;
+    jmethodID id = env->GetStaticMethodID(m_class, name, signature);
+    if (clearException(env, name) || !id) {
+        id = nullptr;
+        engine::log("host: %s has no static method %s%s; its calls do nothing", m_path.c_str(), name,
+                    signature);
+    }
+    m_methods[key] = id;
+    return id;
+}
+
+void HostClass::callVoid(JNIEnv* env, const char* name, const char* signature, const jvalue* args) {
+    if (jmethodID id = env ? method(env, name, signature) : nullptr) {
+        env->CallStaticVoidMethodA(m_class, id, args);
+        clearException(env, name);
+    }
+}
+
+std::optional<jint> HostClass::callInt(JNIEnv* env, const char* name, const char* signature,
+                                       const jvalue* args) {
+    jmethodID id = env ? method(env, name, signature) : nullptr;
+    if (!id) return std::nullopt;
+    jint result = env->CallStaticIntMethodA(m_class, id, args);
+    if (clearException(env, name)) return std::nullopt;
+    return result;
+}
+
+jobject HostClass::callObject(JNIEnv* env, const char* name, const char* signature, const jvalue* args) {
+    jmethodID id = env ? method(env, name, signature) : nullptr;
+    if (!id) return nullptr;
+    jobject result = env->CallStaticObjectMethodA(m_class, id, args);
+    if (clearException(env, name)) return nullptr;
+    return result;
+}
+
 } // namespace android_host

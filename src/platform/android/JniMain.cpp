@@ -1,8 +1,11 @@
 // The library's JNI side: load hook, the renderer's hooks and the host's native methods.
 // Everything of the game runs on the host's rendering thread (the one calling nativeRender);
-// host calls from other threads are handed over to it.
+// host calls from other threads are handed over to it. The GLES2 renderer draws into the
+// host's context; sound, text and packaged data files go through the host's classes.
+#include <GLES2/gl2.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,14 +14,20 @@
 #include <vector>
 
 #include "engine/base/Application.h"
+#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/AppEntry.h"
 #include "host/HostClasses.h"
+#include "platform/android/JniAssets.h"
+#include "platform/android/JniAudio.h"
 #include "platform/android/JniHostBridge.h"
+#include "platform/android/JniText.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -55,31 +64,71 @@ std::string toString(JNIEnv* env, jstring s) {
 
 std::chrono::steady_clock::time_point g_lastFrame;
 bool g_started = false;
+// The renderer of the host's GL context (made again in each new context by reloadGLState).
+std::unique_ptr<render::Renderer> g_renderer;
+// The file layer that reads packaged data files through the host, while the data path is empty.
+std::unique_ptr<android_host::JniAssets> g_assets;
 
 // --- the renderer's hooks ------------------------------------------------------------------
 
 void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring assets, jstring writable, jstring language) {
-    engine::FileUtils::getInstance().setAssetRoot(toString(env, assets));
+    std::string folder = toString(env, assets);
+    // No folder: the host serves the data files from its package, by name.
+    engine::setFileSystem(folder.empty() ? g_assets.get() : nullptr);
+    engine::FileUtils::getInstance().setAssetRoot(folder);
     engine::FileUtils::getInstance().setWritablePath(toString(env, writable));
     std::string code = toString(env, language);
     if (!code.empty()) engine::Application::setCurrentLanguageCode(code);
 }
 
+// The frame size touches are mapped with, and the viewport, follow the surface.
+void resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    g_renderer->setViewportSize(width, height);
+    if (auto* view = engine::Director::getInstance()->getOpenGLView())
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
 void JNICALL nativeInit(JNIEnv*, jclass, jint width, jint height) {
+    if (!g_renderer) {
+        // The first context: the renderer draws the running scene and the share picture.
+        g_renderer = std::make_unique<render::Renderer>();
+        g_renderer->ensureGL();
+        engine::Director::getInstance()->setRenderer(g_renderer.get());
+        engine::setOffscreenPainter(g_renderer.get());
+    }
+    g_renderer->setViewportSize(width, height);
+    // A later call is a new context: every texture and atlas page is uploaded again.
     game::rendererStarted(width, height);
+    resize(width, height);
     g_lastFrame = std::chrono::steady_clock::now();
     g_started = true;
+}
+
+void JNICALL nativeResize(JNIEnv*, jclass, jint width, jint height) {
+    if (g_renderer) resize(width, height);
+}
+
+float frameTime() {
+#ifdef ZB_JNI_FIXED_FRAME_TIME
+    // The test build steps the game as the simulator does, so their frames can be compared.
+    return ZB_JNI_FIXED_FRAME_TIME;
+#else
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - g_lastFrame).count();
+    g_lastFrame = now;
+    return std::clamp(dt, 0.0f, 1.0f / 15);
+#endif
 }
 
 void JNICALL nativeRender(JNIEnv*, jclass) {
     if (!g_started) return;
     runPosted();
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - g_lastFrame).count();
-    g_lastFrame = now;
-    if (dt < 0) dt = 0;
-    if (dt > 1.0f / 15) dt = 1.0f / 15;
-    engine::Director::getInstance()->mainLoop(dt);
+    // The frame goes into whatever framebuffer the host has bound.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    g_renderer->setTargetFramebuffer(static_cast<unsigned>(target));
+    engine::Director::getInstance()->mainLoop(frameTime());
 }
 
 void JNICALL nativeOnPause(JNIEnv*, jclass) {
@@ -175,15 +224,20 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
     registerAll(env, ZB_HOST_RENDERER_CLASS,
                 {ZB_NATIVE(nativeSetPaths, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                 ZB_NATIVE(nativeInit, "(II)V"), ZB_NATIVE(nativeRender, "()V"),
-                 ZB_NATIVE(nativeOnPause, "()V"), ZB_NATIVE(nativeOnResume, "()V"),
-                 ZB_NATIVE(nativeTouchesBegin, "(IFF)V"), ZB_NATIVE(nativeTouchesEnd, "(IFF)V"),
-                 ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"), ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"),
-                 ZB_NATIVE(nativeKeyDown, "(I)Z")});
+                 ZB_NATIVE(nativeInit, "(II)V"), ZB_NATIVE(nativeResize, "(II)V"),
+                 ZB_NATIVE(nativeRender, "()V"), ZB_NATIVE(nativeOnPause, "()V"),
+                 ZB_NATIVE(nativeOnResume, "()V"), ZB_NATIVE(nativeTouchesBegin, "(IFF)V"),
+                 ZB_NATIVE(nativeTouchesEnd, "(IFF)V"), ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"),
+                 ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"), ZB_NATIVE(nativeKeyDown, "(I)Z")});
     registerAll(env, host::classPath(host::Role::JniHelper),
                 {ZB_NATIVE(ScaleMyView, "(Ljava/lang/String;)V"), ZB_NATIVE(saveShareCallback, "()V"),
                  ZB_NATIVE(isAdColonyAdAvailable, "()V"), ZB_NATIVE(AdColonyVideoShown, "()V")});
     if (zbRegisterProbeNatives) zbRegisterProbeNatives(env);
     host::setBridge(std::make_unique<android_host::JniHostBridge>(vm, env));
+    // The host's classes are found here, on the loading thread: later threads' class loaders
+    // may not see the application's classes.
+    audio::setEngine(std::make_unique<android_host::JniAudio>(vm, env, ZB_HOST_AUDIO_CLASS));
+    render::setTextRenderer(std::make_unique<android_host::JniText>(vm, env, ZB_HOST_TEXT_CLASS));
+    g_assets = std::make_unique<android_host::JniAssets>(vm, env, ZB_HOST_ASSETS_CLASS);
     return JNI_VERSION_1_4;
 }

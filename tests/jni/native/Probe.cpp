@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "game/app/Globals.h"
@@ -41,9 +42,16 @@ void JNICALL hostCalls(JNIEnv*, jclass, jint n, jint threads) {
         w.join();
 }
 
+void JNICALL seed(JNIEnv*, jclass, jint value) {
+    engine::seedRandom(static_cast<uint32_t>(value));
+}
+
 } // namespace
 
+void zbRegisterTestGlNatives(JNIEnv* env);
+
 void zbRegisterProbeNatives(JNIEnv* env) {
+    zbRegisterTestGlNatives(env);
     jclass cls = env->FindClass("org/zumbalo/test/Probe");
     if (!cls) {
         env->ExceptionClear();
@@ -52,8 +60,9 @@ void zbRegisterProbeNatives(JNIEnv* env) {
     JNINativeMethod methods[] = {
         {const_cast<char*>("state"), const_cast<char*>("()Ljava/lang/String;"),
          reinterpret_cast<void*>(state)},
-        {const_cast<char*>("hostCalls"), const_cast<char*>("(II)V"), reinterpret_cast<void*>(hostCalls)}};
-    env->RegisterNatives(cls, methods, 2);
+        {const_cast<char*>("hostCalls"), const_cast<char*>("(II)V"), reinterpret_cast<void*>(hostCalls)},
+        {const_cast<char*>("seed"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(seed)}};
+    env->RegisterNatives(cls, methods, 3);
     if (env->ExceptionCheck()) env->ExceptionClear();
     env->DeleteLocalRef(cls);
 }

@@ -4,6 +4,7 @@ package org.zumbalo.app;
 public class GameRenderer {
     public static native void nativeSetPaths(String assets, String writable, String language);
     public static native void nativeInit(int width, int height);
+    public static native void nativeResize(int width, int height);
     public static native void nativeRender();
     public static native void nativeOnPause();
     public static native void nativeOnResume();

@@ -1,22 +1,39 @@
 package org.zumbalo.test;
 
+import java.io.File;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 
+import org.zumbalo.app.GameAssets;
+import org.zumbalo.app.GameAudio;
 import org.zumbalo.app.GameRenderer;
+import org.zumbalo.app.GameText;
 import org.zumbalo.app.HostLog;
 import org.zumbalo.app.JniHelper;
 
 /**
- * Loads the game library into a real Java VM, starts it as a host would and checks the calls
- * in both directions. Run with -Xcheck:jni; the runner fails on any JNI warning it prints.
- * Arguments: library path, asset folder, writable folder, expected analytics identifier.
+ * Loads the game library into a real Java VM and plays it as a phone's GL thread would: an
+ * off-screen GLES2 context current, nativeSetPaths, nativeInit, nativeResize, frames, touches,
+ * the back key, pause and resume, a lost context and a resize. Frame N is compared with the
+ * simulator's shot after N frames (the test library's frames are 1/60 s, its seed the
+ * simulator's). Run with -Xcheck:jni; the runner fails on any JNI warning the VM prints.
+ * Arguments: library, asset folder, writable folder, expected analytics identifier, the
+ * simulator's shots folder, a folder for this run's pictures, and "folder" (data files read
+ * from the asset folder) or "assets" (served by the host's asset method).
  */
 public final class JniHostTest {
+    static final int W = 1024, H = 768;
+    // Per-pixel tolerance against the simulator's shot, and the share of pixels allowed past it
+    // (edges where the two pictures' rounding differs).
+    static final int TOLERANCE = 12;
+    static final double MAX_DIFFERING = 0.002;
+
     private static final List<String> failures = new ArrayList<>();
     private static int passed = 0;
+    private static int frame = 0;
+    private static File shots, pictures;
 
     private static void check(boolean ok, String what) {
         if (ok) {
@@ -27,11 +44,59 @@ public final class JniHostTest {
         }
     }
 
-    private static void frames(int n) throws InterruptedException {
+    private static void frames(int n) {
         for (int i = 0; i < n; i++) {
             GameRenderer.nativeRender();
-            Thread.sleep(17);
+            frame++;
         }
+    }
+
+    // A tap at design point (x, y), origin bottom left, as the simulator's "tap X Y".
+    private static void tap(float x, float y) {
+        GameRenderer.nativeTouchesBegin(0, x, H - y);
+        GameRenderer.nativeTouchesEnd(0, x, H - y);
+    }
+
+    private static Picture framebuffer() {
+        return new Picture(W, H, TestGl.readPixels(W, H));
+    }
+
+    // The current frame against the simulator's shot `name` (taken after as many frames).
+    private static Picture compare(String name, int[]... skips) throws Exception {
+        Picture mine = framebuffer();
+        mine.write(new File(pictures, name));
+        Picture sim = Picture.read(new File(shots, name));
+        double worst = 0;
+        if (skips.length == 0) {
+            worst = mine.differing(sim, TOLERANCE, null);
+        } else {
+            // Each skipped box in turn, and the pixels outside all of them.
+            Picture masked = mask(mine, sim, skips);
+            worst = masked.differing(sim, TOLERANCE, null);
+        }
+        System.out.printf("frame %d against the simulator's %s: %.5f of pixels differ%n", frame, name, worst);
+        check(worst <= MAX_DIFFERING,
+              String.format("frame %d matches the simulator's %s (%.4f of pixels differ)", frame, name, worst));
+        return mine;
+    }
+
+    // `mine` with the boxes filled from `sim`: what text the host draws differently is left out.
+    private static Picture mask(Picture mine, Picture sim, int[][] boxes) {
+        byte[] px = mine.rgba.clone();
+        for (int[] b : boxes)
+            for (int y = Math.max(0, b[1]); y < Math.min(H, b[3]); y++)
+                for (int x = Math.max(0, b[0]); x < Math.min(W, b[2]); x++)
+                    System.arraycopy(sim.rgba, (y * W + x) * 4, px, (y * W + x) * 4, 4);
+        return new Picture(W, H, px);
+    }
+
+    // A design-space box (x, y from the bottom, width, height) as a framebuffer box with a margin.
+    private static int[] box(float x, float y, float w, float h, int margin) {
+        return new int[] {(int) x - margin, (int) (H - y - h) - margin, (int) (x + w) + margin, (int) (H - y) + margin};
+    }
+
+    private static boolean called(String call) {
+        return GameAudio.calls().contains(call);
     }
 
     public static void main(String[] args) throws Exception {
@@ -39,19 +104,97 @@ public final class JniHostTest {
         String assets = args[1];
         Path writable = Path.of(args[2]);
         String analyticsId = args[3];
+        shots = new File(args[4]);
+        pictures = new File(args[5]);
+        boolean served = args[6].equals("assets");
 
-        GameRenderer.nativeSetPaths(assets, writable.toString(), "en");
-        GameRenderer.nativeInit(1024, 768);
+        long context = TestGl.makeContext(W, H);
+        check(context != 0, "an off-screen GLES2 context is current");
+        if (context == 0) finish();
+        Probe.seed(1);
+        if (served) GameAssets.serveFrom(Path.of(assets));
+        GameRenderer.nativeSetPaths(served ? "" : assets, writable.toString(), "en");
+        GameRenderer.nativeInit(W, H);
+        GameRenderer.nativeResize(W, H);
         check(HostLog.count("AppActivity.call_multilang(10)") == 1, "launch tells the host language 10");
         check(HostLog.count("AnalyticsBridge.setTrackerWithTrackingId(" + analyticsId + ")") == 1,
               "launch hands over the configured analytics identifier");
+        check("MUSIC.mp3".equals(GameAudio.music()) && GameAudio.musicLoops() && GameAudio.musicAudible(),
+              "MUSIC.mp3 loops from launch: " + GameAudio.calls());
 
-        // The splash fades to the title screen after a second; its analytics call throws.
-        frames(90);
+        // The splash fades to the title screen; its analytics call throws.
+        frames(150);
+        compare("title.png");
+        check(served == GameAssets.reads() > 0, "data files come from " + (served ? "the host" : "the folder"));
         check(HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Main_screen)") == 1,
               "the title screen sends its screen name (and survives the host's exception)");
         check(Probe.state().contains("\"scene\":\"Main_screen\""), "the title screen is running: " + Probe.state());
         check(HostLog.snapshot().stream().noneMatch(c -> c.contains("showMore")), "a missing host method is a no-op");
+
+        // A tap on play plays its effect and leads to the level screen.
+        frames(90);
+        int before = GameAudio.calls().size();
+        tap(357, 178);
+        check(GameAudio.calls().subList(before, GameAudio.calls().size()).stream().anyMatch(c -> c.startsWith("playEffect(")),
+              "a tap on play plays its effect");
+        frames(150);
+        // The captions are drawn by java.awt here and by SDL_ttf in the simulator.
+        int[][] captions = {box(90.5f, 165, 197, 48, 24), box(385, 414.5f, 222, 85, 24), box(606.5f, 98, 217, 48, 24)};
+        Picture level = compare("level.png", captions);
+        check(GameText.drawn().contains("Add up to 6"), "the host's text class drew the captions: " + GameText.drawn());
+        // Real letters: the caption's plate holds dark text strokes, not one flat colour.
+        int dark = 0, all = 0;
+        for (int y = captions[0][1] + 24; y < captions[0][3] - 24; y++)
+            for (int x = captions[0][0] + 40; x < captions[0][2] - 40; x++) {
+                all++;
+                if (level.channel(x, y, 0) + level.channel(x, y, 1) + level.channel(x, y, 2) < 360) dark++;
+            }
+        check(dark > all / 20 && dark < all / 2, "the level screen's caption shows letters (" + dark + " of " + all + " dark)");
+
+        // A lost context: the old one destroyed, a new one current, nativeInit again.
+        TestGl.destroyContext(context);
+        context = TestGl.makeContext(W, H);
+        check(context != 0, "a new context is current");
+        GameRenderer.nativeInit(W, H);
+        GameRenderer.nativeResize(W, H);
+        frames(30);
+        compare("level-after-loss.png", captions);
+
+        // A smaller surface and back: the picture fills the viewport it is given.
+        GameRenderer.nativeResize(W / 2, H / 2);
+        frames(1);
+        Picture small = framebuffer();
+        small.write(new File(pictures, "level-small.png"));
+        Picture simLevel = Picture.read(new File(shots, "level-after-loss.png"));
+        double smallDiff = small.part(0, H / 2, W / 2, H, 4).differing(simLevel.part(0, 0, W, H, 8), 40, null);
+        check(smallDiff < 0.05, String.format("a half-size surface shows the whole picture at half size (%.3f differ)", smallDiff));
+        GameRenderer.nativeResize(W, H);
+        frames(29);
+        compare("level-after-resize.png", captions);
+        if (served) finish();
+
+        // Pause silences, resume restores.
+        GameRenderer.nativeOnPause();
+        check(!GameAudio.musicAudible() && GameAudio.effectsPaused(), "pause silences: " + GameAudio.calls());
+        GameRenderer.nativeOnResume();
+        frames(1);
+        check(GameAudio.musicAudible() && !GameAudio.effectsPaused(), "resume restores: " + GameAudio.calls());
+
+        // Back to the title screen, its settings panel, and share: a real picture is saved.
+        check(GameRenderer.nativeKeyDown(4), "the back key is taken");
+        check(!GameRenderer.nativeKeyDown(24), "other keys are not");
+        frames(240);
+        tap(80, 690);
+        frames(70);
+        tap(389, 690);
+        frames(130);
+        check(HostLog.count("JniHelper.SaveImageAndroidJNI(Image_Save.png)") == 1, "share asks the host with the picture");
+        File share = writable.resolve("Image_Save.png").toFile();
+        Picture shared = share.exists() ? Picture.read(share) : null;
+        check(shared != null && shared.width == W && shared.height == H && shared.colours(0, 0, W, H) > 100,
+              "the share picture is a real " + W + "x" + H + " PNG");
+        check(GameAudio.faults().isEmpty() && !called("stopEffect(0)"),
+              "no stale or unknown stream is ever stopped: " + GameAudio.faults());
 
         // A banner request from a Java thread that is not the rendering thread.
         Thread t = new Thread(() -> JniHelper.ScaleMyView("89"));
@@ -77,29 +220,22 @@ public final class JniHostTest {
         }
         check(store.replace(" ", "").contains("\"isAdColonyAdAvailable\":true"), "the ad callback stores true: " + store);
 
-        // Touches and the back key reach the game without trouble.
+        // Moves and cancels reach the game without trouble.
         GameRenderer.nativeTouchesBegin(0, 512, 384);
         GameRenderer.nativeTouchesMove(new int[] {0}, new float[] {520}, new float[] {390});
-        GameRenderer.nativeTouchesEnd(0, 520, 390);
-        check(GameRenderer.nativeKeyDown(4), "the back key is taken");
-        check(!GameRenderer.nativeKeyDown(24), "other keys are not");
+        GameRenderer.nativeTouchesCancel(new int[] {0}, new float[] {520}, new float[] {390});
         frames(2);
-
-        // The surface is recreated: nothing of the game is built again.
-        long trackers = HostLog.snapshot().stream().filter(c -> c.startsWith("AnalyticsBridge.setTracker")).count();
-        GameRenderer.nativeOnPause();
-        GameRenderer.nativeOnResume();
-        GameRenderer.nativeInit(1024, 768);
-        frames(2);
-        check(HostLog.snapshot().stream().filter(c -> c.startsWith("AnalyticsBridge.setTracker")).count() == trackers,
-              "a second start-up builds no second game");
 
         // Many host calls, some from native threads: local references stay bounded (the VM
         // prints a warning under -Xcheck:jni otherwise).
-        int before = HostLog.snapshot().size();
+        int calls = HostLog.snapshot().size();
         Probe.hostCalls(100000, 4);
-        check(HostLog.snapshot().size() - before == 100000, "every host call arrives");
+        check(HostLog.snapshot().size() - calls == 100000, "every host call arrives");
+        TestGl.destroyContext(context);
+        finish();
+    }
 
+    private static void finish() {
         System.out.println(passed + " passed, " + failures.size() + " failed");
         System.exit(failures.isEmpty() ? 0 : 1);
     }

@@ -8,4 +8,6 @@ public final class Probe {
     public static native String state();
     /** Makes n host calls in all, spread over the given number of native threads. */
     public static native void hostCalls(int n, int threads);
+    /** Seeds the game's random source, as the simulator's --seed does. */
+    public static native void seed(int value);
 }
