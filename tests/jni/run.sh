@@ -25,8 +25,33 @@ frames 30
 shot $work/shots/level-after-loss.png
 frames 30
 shot $work/shots/level-after-resize.png
+pause
+resume
+frames 1
+back
+frames 240
+tap 80 690
+frames 70
+tap 389 690
+dump
 SIM
-"$sim" --seed 1 --assets "$assets" --trace /dev/null "$work/shots.sim" || { echo "jni: the simulator failed"; exit 1; }
+"$sim" --seed 1 --assets "$assets" --trace "$work/trace.jsonl" "$work/shots.sim" || { echo "jni: the simulator failed"; exit 1; }
+# The share's parental gate asks for four digits in words: where to tap them, in order.
+python3 - "$work/trace.jsonl" >"$work/shots/gate.txt" <<'PY' || { echo "jni: no parental gate in the simulator's run"; exit 1; }
+import json, sys
+words = "zero one two three four five six seven eight nine".split()
+tree = [json.loads(l) for l in open(sys.argv[1]) if '"ev":"dump"' in l][-1]["tree"]
+nodes = {}
+def walk(n):
+    nodes[n.get("name", "")] = n
+    for c in n.get("children", []):
+        walk(c)
+walk(tree)
+for i in range(4):
+    digit = words.index(nodes["answerWords[%d]" % i]["text"].strip().lower())
+    x, y, w, h = nodes["keys[%d]" % digit]["box"]
+    print(x + w / 2, y + h / 2)
+PY
 
 status=0
 for mode in folder assets; do

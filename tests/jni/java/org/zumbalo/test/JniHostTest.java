@@ -51,10 +51,13 @@ public final class JniHostTest {
         }
     }
 
-    // A tap at design point (x, y), origin bottom left, as the simulator's "tap X Y".
+    // A tap at design point (x, y), origin bottom left, as the simulator's "tap X Y": the finger
+    // goes down, a frame, up, a frame.
     private static void tap(float x, float y) {
         GameRenderer.nativeTouchesBegin(0, x, H - y);
+        frames(1);
         GameRenderer.nativeTouchesEnd(0, x, H - y);
+        frames(1);
     }
 
     private static Picture framebuffer() {
@@ -134,9 +137,12 @@ public final class JniHostTest {
         // A tap on play plays its effect and leads to the level screen.
         frames(90);
         int before = GameAudio.calls().size();
-        tap(357, 178);
+        GameRenderer.nativeTouchesBegin(0, 357, H - 178);
+        frames(1);
+        GameRenderer.nativeTouchesEnd(0, 357, H - 178);
         check(GameAudio.calls().subList(before, GameAudio.calls().size()).stream().anyMatch(c -> c.startsWith("playEffect(")),
               "a tap on play plays its effect");
+        frames(1);
         frames(150);
         // The captions are drawn by java.awt here and by SDL_ttf in the simulator.
         int[][] captions = {box(90.5f, 165, 197, 48, 24), box(385, 414.5f, 222, 85, 24), box(606.5f, 98, 217, 48, 24)};
@@ -187,6 +193,11 @@ public final class JniHostTest {
         tap(80, 690);
         frames(70);
         tap(389, 690);
+        // The parental gate: its answer, read from the simulator's picture of the same frame.
+        for (String line : Files.readAllLines(shots.toPath().resolve("gate.txt"))) {
+            String[] xy = line.trim().split(" ");
+            tap(Float.parseFloat(xy[0]), Float.parseFloat(xy[1]));
+        }
         frames(130);
         check(HostLog.count("JniHelper.SaveImageAndroidJNI(Image_Save.png)") == 1, "share asks the host with the picture");
         File share = writable.resolve("Image_Save.png").toFile();
