@@ -25,13 +25,17 @@ public:
     virtual float getEffectsVolume() const = 0;
 };
 
-/// The engine in use (a RecordingAudio until a platform installs another).
+/// The engine the game plays through. It sends every call to the trace, plays each voice line
+/// in the current language (VoiceLanguage) and hands the call to the installed backend, so
+/// every backend gets the same names and the same trace.
 AudioEngine& engine();
-/// Installs a backend; the previous one is destroyed.
+/// Installs a backend (null: a RecordingAudio); the previous one is destroyed.
 void setEngine(std::unique_ptr<AudioEngine> backend);
+/// The installed backend.
+AudioEngine& backend();
 
-/// Plays nothing; keeps the state and sends every call to the trace. The simulator's backend,
-/// and the base of the real ones' bookkeeping.
+/// Plays nothing and keeps the state: the simulator's backend, and the base of the real ones'
+/// bookkeeping.
 class RecordingAudio : public AudioEngine {
 public:
     void playBackgroundMusic(const std::string& file, bool loop) override;

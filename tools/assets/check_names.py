@@ -4,15 +4,20 @@
 Names are the string literals of the C++ sources that end in .png, .json, .atlas, .plist or .mp3
 (--src), or the quoted file names of a design document (--doc). A name holding a printf number
 ("Number_%d.png") stands for every member of its range, which the table PATTERNS gives; a
-pattern that the table lacks is an error, so that the table grows with the code.
+pattern that the table lacks is an error, so that the table grows with the code. A voice line
+(listed in the built "VoiceLines.json") must also be in every language's folder (languages.py).
 
   check_names.py --src src --assets build/dev/assets
   check_names.py --doc design.md --assets build/dev/assets
 """
 import argparse
+import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from languages import LANGUAGES, VOICE_LIST  # noqa: E402
 
 EXTENSIONS = ("png", "json", "atlas", "plist", "mp3")
 # printf-style patterns and the numbers the game fills in.
@@ -78,6 +83,21 @@ def expand(names):
     return files, problems, notes
 
 
+def with_languages(files, assets):
+    """Adds each language's copy of every voice line the game names."""
+    path = os.path.join(assets, VOICE_LIST)
+    if not os.path.isfile(path):
+        return files
+    with open(path, encoding="utf-8") as fh:
+        voice_lines = set(json.load(fh))
+    out = dict(files)
+    for name, where in files.items():
+        if name in voice_lines:
+            for code, *_ in LANGUAGES:
+                out.setdefault("%s/%s" % (code, name), where)
+    return out
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     parser.add_argument("--src", help="C++ source folder to scan")
@@ -96,6 +116,7 @@ def main():
     files, problems, notes = expand(names)
     for name in sorted(WRITTEN_AT_RUN_TIME):
         files.pop(name, None)
+    files = with_languages(files, args.assets)
     missing = sorted(n for n in files if not os.path.isfile(os.path.join(args.assets, n)))
     for n in missing:
         problems.append("missing: %s (named in %s)" % (n, files[n]))

@@ -1,11 +1,13 @@
 #include "game/app/GameApp.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/VoiceLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/LanguageStrings.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/bridge/demoClass.h"
 #include "game/screens/SplashActivity.h"
@@ -51,6 +53,8 @@ bool GameApp::applicationDidFinishLaunching() {
     My_ScreenSize = engine::Size(1024, 768);
     view->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
 
+    // Every voice line speaks the language current at the moment it starts.
+    audio::VoiceLanguage::instance().setLanguageSource([] { return game::languageCode(LanguageID); });
     audio::engine().playBackgroundMusic("MUSIC.mp3", true);
     audio::engine().setBackgroundMusicVolume(1.0f);
 

@@ -22,6 +22,10 @@ int languageIdForDeviceCode(const std::string& code) {
     return 10;
 }
 
+std::string languageCode(int id) {
+    return (id >= 0 && id < 10) ? kDeviceCodes[id] : "en";
+}
+
 bool storedLanguage(int& id) {
     engine::UserDefault& store = engine::UserDefault::getInstance();
     if (!store.getBoolForKey("IsLocalAppLanguage")) return false;

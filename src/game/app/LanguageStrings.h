@@ -11,6 +11,9 @@ namespace game {
 
 /// LanguageID of a two-letter device code; 10 (English) for any code not in the table.
 int languageIdForDeviceCode(const std::string& code);
+/// Two-letter code of a LanguageID ("en" for 10 and anything outside the table); it names the
+/// folder of that language's voice lines.
+std::string languageCode(int id);
 /// Sets LanguageID from the stored choice, or else from the device language, logs it and tells
 /// the host (the title screen does this each time it is built).
 void applyDeviceLanguage();

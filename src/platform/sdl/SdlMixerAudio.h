@@ -13,7 +13,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace audio {
 
 /// Plays music and effects through SDL2_mixer. Keeps the recording backend's bookkeeping (ids,
-/// volumes, trace events); without a sound device it stays silent and says so once.
+/// volumes); without a sound device it stays silent and says so once.
 class SdlMixerAudio : public RecordingAudio {
 public:
     /// Opens the audio device with `channels` effect channels.

@@ -3,6 +3,7 @@
 
 #include "../ServiceTestSupport.h"
 #include "audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "host/HostBridge.h"
 
 using nlohmann::json;
@@ -13,35 +14,42 @@ json event(const char* ev, json fields = json::object()) {
     return {{"ev", ev}, {"fields", fields}};
 }
 
-TEST(RecordingAudio, EveryCallGoesToTheTraceWithItsFields) {
+TEST(GameAudio, EveryCallGoesToTheTraceWithItsFieldsAndReachesTheBackend) {
+    // A data folder without voice lines: every sound is shared and plays as named.
+    zbtest::TempDir assets;
+    std::string oldRoot = engine::FileUtils::getInstance().getAssetRoot();
+    engine::FileUtils::getInstance().setAssetRoot(assets.path().string());
+    auto backend = std::make_unique<audio::RecordingAudio>();
+    audio::RecordingAudio& a = *backend;
+    audio::setEngine(std::move(backend));
     zbtest::TraceRecorder trace;
-    audio::RecordingAudio a;
-    a.playBackgroundMusic("Bg_music.mp3", true);
-    a.pauseBackgroundMusic();
+    audio::AudioEngine& game = audio::engine();
+    game.playBackgroundMusic("Bg_music.mp3", true);
+    game.pauseBackgroundMusic();
     EXPECT_TRUE(a.musicPaused());
-    a.resumeBackgroundMusic();
-    a.setBackgroundMusicVolume(0.5f);
-    unsigned first = a.playEffect("Other button.mp3");
-    unsigned second = a.playEffect("PARTICLE.mp3", true);
-    a.stopEffect(first);
-    a.stopAllEffects();
-    a.pauseAllEffects();
-    a.resumeAllEffects();
-    a.setEffectsVolume(0.0f);
+    game.resumeBackgroundMusic();
+    game.setBackgroundMusicVolume(0.5f);
+    unsigned first = game.playEffect("Other button.mp3");
+    unsigned second = game.playEffect("PARTICLE.mp3", true);
+    game.stopEffect(first);
+    game.stopAllEffects();
+    game.pauseAllEffects();
+    game.resumeAllEffects();
+    game.setEffectsVolume(0.0f);
 
     EXPECT_EQ(first, 1u);
     EXPECT_EQ(second, 2u);
     EXPECT_EQ(a.currentMusic(), "Bg_music.mp3");
     EXPECT_FALSE(a.musicPaused());
-    EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 0.5f);
-    EXPECT_FLOAT_EQ(a.getEffectsVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(game.getBackgroundMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(game.getEffectsVolume(), 0.0f);
     std::vector<json> expected = {
-        event("music.play", {{"file", "Bg_music.mp3"}, {"loop", true}}),
+        event("music.play", {{"file", "Bg_music.mp3"}, {"loop", true}, {"lang", ""}}),
         event("music.pause"),
         event("music.resume"),
         event("music.volume", {{"value", 0.5}}),
-        event("sfx.play", {{"file", "Other button.mp3"}, {"id", 1}, {"loop", false}}),
-        event("sfx.play", {{"file", "PARTICLE.mp3"}, {"id", 2}, {"loop", true}}),
+        event("sfx.play", {{"file", "Other button.mp3"}, {"id", 1}, {"loop", false}, {"lang", ""}}),
+        event("sfx.play", {{"file", "PARTICLE.mp3"}, {"id", 2}, {"loop", true}, {"lang", ""}}),
         event("sfx.stop", {{"id", 1}}),
         event("sfx.stopAll"),
         event("sfx.pauseAll"),
@@ -49,6 +57,8 @@ TEST(RecordingAudio, EveryCallGoesToTheTraceWithItsFields) {
         event("sfx.volume", {{"value", 0.0}}),
     };
     EXPECT_EQ(trace.events(), expected);
+    audio::setEngine(nullptr);
+    engine::FileUtils::getInstance().setAssetRoot(oldRoot);
 }
 
 TEST(RecordingAudio, EffectIdsAreNeverZeroOrReused) {
@@ -64,11 +74,13 @@ TEST(RecordingAudio, EffectIdsAreNeverZeroOrReused) {
 
 TEST(AudioEngine, DefaultsToRecordingAndCanBeReplaced) {
     audio::setEngine(nullptr);
-    EXPECT_NE(dynamic_cast<audio::RecordingAudio*>(&audio::engine()), nullptr);
+    EXPECT_NE(dynamic_cast<audio::RecordingAudio*>(&audio::backend()), nullptr);
     auto replacement = std::make_unique<audio::RecordingAudio>();
     audio::AudioEngine* raw = replacement.get();
     audio::setEngine(std::move(replacement));
-    EXPECT_EQ(&audio::engine(), raw);
+    EXPECT_EQ(&audio::backend(), raw);
+    // The game always talks to the same engine in front of the backend.
+    EXPECT_NE(&audio::engine(), raw);
     audio::setEngine(nullptr);
 }
 
