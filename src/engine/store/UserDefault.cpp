@@ -2,7 +2,6 @@
 #include "engine/store/UserDefault.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <limits>
