@@ -1,15 +1,15 @@
 // Property-list XML read with pugixml into PlistValue trees.
 #include "engine/store/Plist.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <pugixml.hpp>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 
 namespace engine {
 
@@ -19,27 +19,26 @@ const PlistValue& noneValue() {
     return none;
 }
 
+// The text of an <integer> or <real> may stand between blanks and line breaks.
+std::string_view withoutBlanks(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t\n\r";
+    size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool parseLong(const std::string& s, long long& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r'))
-        ++end;
-    if (errno != 0 || end == s.c_str() || *end != '\0') return false;
-    out = v;
+    auto v = parseWholeNumber(withoutBlanks(s), std::numeric_limits<long long>::min(),
+                              std::numeric_limits<long long>::max());
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
 bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r'))
-        ++end;
-    if (errno == ERANGE || end == s.c_str() || *end != '\0') return false;
-    out = v;
+    auto v = parseDecimalNumber(withoutBlanks(s));
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

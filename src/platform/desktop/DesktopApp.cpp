@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,9 @@ double secondsSinceProcessStart() {
     if (!p) return -1;
     for (int field = 2; field < 22 && *p; ++p)
         if (*p == ' ') ++field;
-    double start = std::strtod(p, nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    unsigned long long ticks = 0;
+    if (std::from_chars(p, buf + n, ticks).ec != std::errc()) return -1;
+    double start = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - start;

@@ -1,9 +1,10 @@
 #include "platform/headless/ScriptParser.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "engine/base/Numbers.h"
 
 namespace headless {
 namespace {
@@ -53,17 +54,9 @@ std::vector<std::string_view> split(std::string_view s) {
 
 // A finite decimal number spanning the whole token (no hex floats, no inf or nan).
 bool parseNumber(std::string_view token, double& out) {
-    if (token.empty() || token.size() > 64) return false;
-    for (char c : token) {
-        bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-        if (!ok) return false;
-    }
-    std::string s(token);
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
-    out = v;
+    auto v = engine::parseDecimalNumber(token);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -74,24 +67,11 @@ bool parseUnsigned(std::string_view token, uint64_t max, uint64_t& out) {
         base = 16;
         token.remove_prefix(2);
     }
-    if (token.empty() || token.size() > 20) return false;
+    // from_chars reads no sign for an unsigned number, so "-1" and "+1" stop at their first byte.
     uint64_t v = 0;
-    for (char c : token) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        // A digit larger than the limit itself would wrap the bound below.
-        if (static_cast<uint64_t>(d) > max ||
-            v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
-            return false;
-        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-    }
+    const char* end = token.data() + token.size();
+    auto [stop, ec] = std::from_chars(token.data(), end, v, base);
+    if (token.empty() || ec != std::errc() || stop != end || v > max) return false;
     out = v;
     return true;
 }

@@ -107,6 +107,10 @@ TEST(Plist, ConvertsBetweenNumbersAndStrings) {
         {PlistValue(std::string("0")), 0, 0.0, false},
         {PlistValue(std::string("true")), -1, -1.0, true},
         {PlistValue(std::string("word")), -1, -1.0, false},
+        {PlistValue("+7"), 7, 7.0, true},
+        {PlistValue(" 8\n"), 8, 8.0, true},
+        {PlistValue("nan"), -1, -1.0, false},
+        {PlistValue("0x10"), -1, -1.0, false},
         {PlistValue(std::string("")), -1, -1.0, false},
         {PlistValue(3.9), 3, 3.9, true},
         {PlistValue(1e300), INT_MAX, 1e300, true},
@@ -123,6 +127,25 @@ TEST(Plist, ConvertsBetweenNumbersAndStrings) {
         EXPECT_DOUBLE_EQ(c.value.asDouble(-1.0), c.asDouble);
         EXPECT_EQ(c.value.asBool(false), c.asBool);
     }
+}
+
+TEST(Plist, NumbersAreTheWholeTextBetweenBlanks) {
+    PlistValue v = engine::plist::parse(
+        doc("<array><integer> +12\n</integer><integer>-9223372036854775808</integer><real>\t.5 </real>"
+            "<real>+2E2</real></array>"),
+        "numbers.plist");
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].asInt(), 12);
+    EXPECT_DOUBLE_EQ(v[1].asDouble(), -9223372036854775808.0);
+    EXPECT_DOUBLE_EQ(v[2].asDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(v[3].asDouble(), 200.0);
+}
+
+TEST(Plist, ATextLiteralIsAString) {
+    PlistValue text("text");
+    ASSERT_TRUE(text.isString()) << "a string literal must not become a bool";
+    EXPECT_EQ(text.asString(), "text");
+    EXPECT_FALSE(text.asBool(false));
 }
 
 TEST(Plist, AMalformedDocumentIsLoggedAndNone) {
@@ -150,6 +173,12 @@ TEST(Plist, AMalformedDocumentIsLoggedAndNone) {
         {"bad integer", "<plist><array><integer>12a</integer></array></plist>", "at byte 15"},
         {"empty integer", "<plist><integer/></plist>", "not a whole number"},
         {"bad real", "<plist><real>fast</real></plist>", "not a number"},
+        {"integer past the range", "<plist><integer>9223372036854775808</integer></plist>",
+         "not a whole number"},
+        {"integer in hexadecimal", "<plist><integer>0x10</integer></plist>", "not a whole number"},
+        {"real that is not a number", "<plist><real>nan</real></plist>", "not a number"},
+        {"real past the range", "<plist><real>1e999</real></plist>", "not a number"},
+        {"real in hexadecimal", "<plist><real>0x1p3</real></plist>", "not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
