@@ -16,6 +16,8 @@ public:
 
     PlistValue() = default;
     PlistValue(std::string s) : m_v(std::move(s)) {}
+    /// Text, not a bool: without it a string literal would take the bool constructor.
+    PlistValue(const char* s) : m_v(std::string(s ? s : "")) {}
     PlistValue(long long i) : m_v(i) {}
     PlistValue(double d) : m_v(d) {}
     PlistValue(bool b) : m_v(b) {}
