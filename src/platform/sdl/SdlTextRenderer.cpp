@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace render {
 
@@ -68,54 +69,6 @@ const char* scriptTag(Script s) {
         return "Hang";
     default:
         return "Latn";
-    }
-}
-
-// Decodes UTF-8, turning malformed bytes into U+FFFD so that bad text still draws something.
-std::vector<char32_t> decodeUtf8(const std::string& s) {
-    std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
@@ -275,7 +228,7 @@ std::vector<SdlTextRenderer::Line> SdlTextRenderer::layout(const std::string& te
     if (pt > 512) pt = 512; // a runaway size would ask for a huge surface
 
     // Split into lines, each into runs of one face and script.
-    std::vector<char32_t> cps = decodeUtf8(text);
+    std::vector<char32_t> cps = engine::decodeUtf8(text);
     size_t start = 0;
     while (start <= cps.size()) {
         size_t end = start;
@@ -304,12 +257,12 @@ std::vector<SdlTextRenderer::Line> SdlTextRenderer::layout(const std::string& te
                                     (!rtl || last.script == Script::Arabic || last.script == Script::Neutral);
                 if (neutralJoins || (sameFace && (sc == last.script || last.script == Script::Neutral))) {
                     if (last.script == Script::Neutral) last.script = sc;
-                    appendUtf8(last.text, cp);
+                    engine::appendUtf8(last.text, cp);
                     continue;
                 }
             }
             Run r{face, sc, {}};
-            appendUtf8(r.text, cp);
+            engine::appendUtf8(r.text, cp);
             runs.push_back(std::move(r));
         }
         if (rtl) std::reverse(runs.begin(), runs.end());
