@@ -2,6 +2,8 @@
 // that plays nothing.
 #include "audio/AudioEngine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/VoiceLanguage.h"
 #include "engine/base/Log.h"
 

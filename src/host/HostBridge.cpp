@@ -1,6 +1,8 @@
 // The installed host bridge and the recording bridge the simulator and tests use.
 #include "host/HostBridge.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 
 namespace host {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 TraceSink g_sink;
@@ -27,6 +29,9 @@ bool trace::enabled() {
 void trace::emit(std::string_view ev, const nlohmann::json& fields) {
     std::lock_guard lock(g_sinkMutex);
     if (g_sink) g_sink(ev, fields);
+}
+void trace::emit(std::string_view ev) {
+    if (enabled()) emit(ev, nlohmann::json::object());
 }
 
 void setLogEcho(bool toStderr) {

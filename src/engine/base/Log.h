@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -28,7 +28,9 @@ void setSink(TraceSink sink);
 /// True when a sink is installed; check it before building fields on a hot path.
 bool enabled();
 /// Sends one event to the sink, if any.
-void emit(std::string_view ev, const nlohmann::json& fields = nlohmann::json::object());
+void emit(std::string_view ev, const nlohmann::json& fields);
+/// Sends one event without fields (an empty object) to the sink, if any.
+void emit(std::string_view ev);
 } // namespace trace
 
 /// Where plain log lines also go (stderr by default; the simulator silences it).

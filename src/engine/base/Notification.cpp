@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 
 namespace engine {

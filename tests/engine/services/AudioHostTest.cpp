@@ -1,6 +1,8 @@
 // The recording audio and host backends: what they hand back and what they put in the trace.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../ServiceTestSupport.h"
 #include "audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"

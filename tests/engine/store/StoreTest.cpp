@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "../ServiceTestSupport.h"
