@@ -19,6 +19,4 @@ public:
 private:
     float width = 0, height = 0, sx = 1, sy = 1;
     engine::Sprite* splash = nullptr;
-    /// A node slot the screen never fills: a touch only logs.
-    engine::Node* secondSlot = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "game/screens/commonProgressBar.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(TallPhoneCorner, TheArrowAndTheBarStayInsideTheDesignArea) {
         for (const Case& c : phases) {
             SCOPED_TRACE(std::string(c.phase) + " at " + std::to_string(win.w) + "x" + std::to_string(win.h));
             Simulator sim(Options{.windowWidth = win.w, .windowHeight = win.h, .start = c.phase});
-            sim.startup();
+            ASSERT_TRUE(zbtest::started(sim));
             sim.wait(3.5);
             engine::Rect bar = sim.findNode("barSprite")->getWorldBoundingBox();
             EXPECT_GE(bar.getMinX(), 0);
