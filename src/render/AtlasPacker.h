@@ -1,4 +1,5 @@
-// Places rectangles on an atlas page: shelves filled left to right, freed places reused.
+// Places rectangles on an atlas page and takes them back; a freed place is joined with the free
+// places beside it, so that the page does not break up into pieces too small to use.
 #pragma once
 
 #include <optional>
@@ -11,8 +12,11 @@ struct AtlasRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-/// Packs rectangles onto one page of a fixed size. Shelves are rows as tall as their first
-/// rectangle; a freed place is handed out again to any rectangle that fits in it.
+/// Packs rectangles onto one page of a fixed size. It keeps the page's free space as a list of
+/// free rectangles, each as large as it can be (they may overlap each other, never a place in
+/// use). A rectangle goes where it leaves the shortest leftover side; what it covers is cut out
+/// of every free rectangle. A released place becomes free again and is joined with the free
+/// rectangle around it (the free rectangles are made again from the places in use).
 class AtlasPacker {
 public:
     /// A packer for a width x height page, empty.
@@ -25,16 +29,23 @@ public:
     void reset();
     /// Places handed out and not yet released.
     int liveCount() const { return m_live; }
+    /// Pixels of the places handed out and not yet released.
+    long liveArea() const { return m_liveArea; }
 
 private:
-    struct Shelf {
-        int y, height, used;
-    };
+    /// Cuts `used` out of every free rectangle it overlaps, keeping only the pieces that no
+    /// other free rectangle holds.
+    void cutOut(const AtlasRect& used);
+    /// Makes the free rectangles again from the places in use: every freed place is joined
+    /// with the free space around it into rectangles as large as they can be.
+    void rebuildFree();
+
     int m_width, m_height;
-    int m_top = 0;
     int m_live = 0;
-    std::vector<Shelf> m_shelves;
+    long m_liveArea = 0;
+    std::vector<AtlasRect> m_placed;
     std::vector<AtlasRect> m_free;
+    bool m_freeStale = false;
 };
 
 } // namespace render
