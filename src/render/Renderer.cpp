@@ -12,7 +12,11 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Sprite.h"
+#include "engine/transitions/TransitionScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "render/GlCheck.h"
@@ -492,9 +496,75 @@ void Renderer::drawScene(engine::Scene* scene) {
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
     m_frameRoots = {scene};
+    drawFrame(scene, m_viewportW, m_viewportH, dw, dh);
+    endFrame();
+}
+
+void Renderer::drawFrame(engine::Scene* scene, int targetWidth, int targetHeight, float designWidth,
+                         float designHeight) {
+    engine::Director* d = engine::Director::existingInstance();
+    engine::GLView* view = d ? d->getOpenGLView() : nullptr;
+    const auto policy = view ? view->getResolutionPolicy() : engine::ResolutionPolicy::ExactFit;
+    const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
+    const engine::Rect area =
+        engine::GLView::fit(engine::Size(designWidth, designHeight), engine::Size(tw, th), policy);
+    const bool bands =
+        designWidth > 0 && designHeight > 0 && (area.size.width < tw - 0.5f || area.size.height < th - 0.5f);
+    if (bands) {
+        // Design units onto the fitted area; points beyond the design area land in the bands.
+        ZB_GL(glUniform4f(m_locProjection, 2.0f * area.size.width / (designWidth * tw),
+                          2.0f * area.size.height / (designHeight * th), 2.0f * area.getMinX() / tw - 1.0f,
+                          2.0f * area.getMinY() / th - 1.0f));
+        drawBands(scene, area, designWidth, designHeight);
+        flush();
+        ZB_GL(glEnable(GL_SCISSOR_TEST));
+        ZB_GL(glScissor(static_cast<GLint>(area.getMinX() + 0.5f), static_cast<GLint>(area.getMinY() + 0.5f),
+                        static_cast<GLsizei>(area.size.width + 0.5f),
+                        static_cast<GLsizei>(area.size.height + 0.5f)));
+    }
     m_list.visit(scene, engine::AffineTransform{}, 1.0f, false);
     drawList();
-    endFrame();
+    if (bands) {
+        flush();
+        ZB_GL(glDisable(GL_SCISSOR_TEST));
+    }
+}
+
+void Renderer::drawBands(engine::Scene* scene, const engine::Rect& area, float designWidth,
+                         float designHeight) {
+    // The screen on show: during a transition, whichever of its two scenes is visible.
+    if (auto* t = dynamic_cast<engine::TransitionScene*>(scene))
+        scene = t->getInScene() && t->getInScene()->isVisible() ? t->getInScene() : t->getOutScene();
+    if (!scene || scene->getChildren().empty()) return;
+    auto* layer = dynamic_cast<engine::Layer*>(scene->getChildren().front());
+    engine::Sprite* fill = layer ? layer->getBandFill() : nullptr;
+    if (!fill || !fill->isVisible()) return;
+    Region tex = textureFor(fill->getTexture());
+    if (!tex.name) return;
+    const engine::Size s = fill->getContentSize();
+    const engine::AffineTransform world = fill->getNodeToWorldTransform();
+    const engine::Vec2 a = world.apply({0, 0}), b = world.apply({s.width, s.height});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    // The target's edges in design units.
+    const float perX = designWidth / area.size.width, perY = designHeight / area.size.height;
+    const float edgeL = -area.getMinX() * perX, edgeR = designWidth + area.getMinX() * perX;
+    const float edgeB = -area.getMinY() * perY, edgeT = designHeight + area.getMinY() * perY;
+    const auto& c = fill->getColor();
+    const Tint tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, fill->getDisplayedOpacity() / 255.0f};
+    auto band = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        quad(tex.name, Blend::Alpha, corners, u0, v0, u1, v1, tint);
+    };
+    if (area.getMinX() > 0) {
+        band(edgeL, bottom, left, top, tex.u0, tex.v0, tex.u0, tex.v1);  // its left column
+        band(right, bottom, edgeR, top, tex.u1, tex.v0, tex.u1, tex.v1); // its right column
+    }
+    if (area.getMinY() > 0) {
+        band(left, edgeB, right, bottom, tex.u0, tex.v1, tex.u1, tex.v1); // its bottom row
+        band(left, top, right, edgeT, tex.u0, tex.v0, tex.u1, tex.v0);    // its top row
+    }
 }
 
 void Renderer::drawList() {
@@ -583,7 +653,12 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     }
     beginFrame(width, height, dw, dh, 0.0f);
     m_frameRoots.assign(nodes.begin(), nodes.end());
+    // A running scene alone is a picture of the whole frame, laid out as on screen.
+    auto* scene = nodes.size() == 1 ? dynamic_cast<engine::Scene*>(nodes.front()) : nullptr;
+    if (scene && scene->getParent()) scene = nullptr;
+    if (scene) drawFrame(scene, width, height, dw, dh);
     for (engine::Node* node : nodes) {
+        if (scene) break;
         if (!node) continue;
         // Drawn where it stands: under its parents' transform and cascaded opacity.
         engine::Node* parent = node->getParent();
@@ -591,7 +666,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         float parentOpacity = parent ? parent->getDisplayedOpacity() / 255.0f : 1.0f;
         m_list.visit(node, base, parentOpacity, parent && parent->isCascadeOpacityEnabled());
     }
-    drawList();
+    if (!scene) drawList();
     endFrame();
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     std::vector<unsigned char> raw(rgba.size());

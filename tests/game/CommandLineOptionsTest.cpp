@@ -47,6 +47,9 @@ TEST(CommandLineOptions, SharedOptionsAreCheckedAndWordedAlikeInBothShells) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--start", ""}, "--start needs a screen name"},
+        {{"--fit", "stretch"}, "--fit needs exact or keep-shape"},
+        {{"--fit", "keep-shape"}, nullptr},
+        {{"--fit", "exact"}, nullptr},
         {{"--bogus"}, "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
@@ -109,6 +112,9 @@ TEST(CommandLineOptions, ValuesReachTheirChoicesInTheOrderGiven) {
     EXPECT_EQ(sim.choices.sets, (std::vector<Set>{{"B", "true"}, {"A", "-3"}}));
     EXPECT_EQ(sim.choices.traceFile, "t.jsonl");
     EXPECT_EQ(sim.choices.script, "run.sim");
+    EXPECT_FALSE(sim.choices.keepShape) << "exact fit unless asked";
+    EXPECT_TRUE(parse(Program::Simulator, {"--fit", "keep-shape"}).choices.keepShape);
+    EXPECT_FALSE(parse(Program::Game, {"--fit", "keep-shape", "--fit", "exact"}).choices.keepShape);
 
     Parsed game = parse(Program::Game, {"--quit-after", "2.5", "--screenshot", "s.png", "--start", "Phase_2",
                                         "--data-dir", "/tmp/d", "--help"});

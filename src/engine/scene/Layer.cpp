@@ -22,6 +22,9 @@ bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
+void Layer::setBandFill(Sprite* sprite) {
+    m_bandFill = RefPtr<Sprite>(sprite);
+}
 void Layer::describe(nlohmann::json& out) const {
     out["touch"] = m_touchEnabled;
     out["backKey"] = m_backKeyEnabled;

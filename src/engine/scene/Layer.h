@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -48,6 +49,11 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) { onTouchesEnded(touches); }
     virtual void onBackKey() {}
 
+    /// The sprite whose edges are carried on into the bands beside a design area that keeps
+    /// its shape (ResolutionPolicy::ShowAll), when this layer is its scene's top layer.
+    void setBandFill(Sprite* sprite);
+    Sprite* getBandFill() const { return m_bandFill.get(); }
+
     const char* getDescriptionType() const override { return "Layer"; }
     void describe(nlohmann::json& out) const override;
 
@@ -57,6 +63,7 @@ public:
 protected:
     bool m_touchEnabled = false;
     bool m_backKeyEnabled = false;
+    RefPtr<Sprite> m_bandFill;
 };
 
 /// A plain colour-filled layer (drawn by the renderer as one rectangle).

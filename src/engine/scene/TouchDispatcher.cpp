@@ -56,6 +56,8 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
         Finger* finger = nullptr;
         auto it = m_fingers.find(p.id);
         if (phase == TouchPhase::Began) {
+            // A finger that comes down in a band beside the design area touches nothing.
+            if (view && !view->isInDesignArea(p.window)) continue;
             auto f = std::make_unique<Finger>();
             auto* t = new Touch(p.id, toView(p.window));
             f->touch = RefPtr<Touch>(t);

@@ -14,7 +14,26 @@
 namespace game {
 namespace {
 std::unique_ptr<GameApp> g_app;
+ScreenFit g_fit = ScreenFit::Exact;
 } // namespace
+
+void setScreenFit(ScreenFit fit) {
+    g_fit = fit;
+}
+ScreenFit screenFit() {
+    return g_fit;
+}
+bool parseScreenFit(const std::string& text, ScreenFit& out) {
+    if (text == "exact") {
+        out = ScreenFit::Exact;
+        return true;
+    }
+    if (text == "keep-shape") {
+        out = ScreenFit::KeepShape;
+        return true;
+    }
+    return false;
+}
 
 void rendererStarted(int width, int height) {
     engine::Director* director = engine::Director::getInstance();
@@ -48,6 +67,7 @@ void endGameAndResetState() {
     engine::TextureCache::getInstance().removeAllTextures();
     engine::UserDefault::reset();
     resetGlobals();
+    g_fit = ScreenFit::Exact;
 }
 
 } // namespace game

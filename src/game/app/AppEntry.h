@@ -6,6 +6,17 @@
 
 namespace game {
 
+/// How the 1024 x 768 design area is laid into the window. Exact fit stretches it to fill any
+/// window; keep-shape shows it at its own 4:3 shape, centred and as large as fits, with the
+/// screen's background carried on into the bands beside it (touches there are ignored), and
+/// sets no tall-phone inset.
+enum class ScreenFit { Exact, KeepShape };
+/// Chosen by the host before the first rendererStarted; exact fit when it never says.
+void setScreenFit(ScreenFit fit);
+ScreenFit screenFit();
+/// "exact" or "keep-shape"; false for any other text.
+bool parseScreenFit(const std::string& text, ScreenFit& out);
+
 /// The renderer start-up hook, called each time the rendering surface is created. The first
 /// call builds the one GameApp and launches it; later calls only reload the GL state.
 void rendererStarted(int width, int height);

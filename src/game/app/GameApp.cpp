@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/bridge/GoogleAnalytics.h"
@@ -48,10 +49,13 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     engine::Size window = view->getFrameSize();
-    classifyWindow(window.width, window.height);
+    const bool keepShape = game::screenFit() == game::ScreenFit::KeepShape;
+    // Nothing is stretched when the shape is kept, so no tall-phone inset is needed.
+    if (!keepShape) classifyWindow(window.width, window.height);
 
     My_ScreenSize = engine::Size(1024, 768);
-    view->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::ExactFit);
+    view->setDesignResolutionSize(
+        1024, 768, keepShape ? engine::ResolutionPolicy::ShowAll : engine::ResolutionPolicy::ExactFit);
 
     // Every voice line speaks the language current at the moment it starts.
     audio::VoiceLanguage::instance().setLanguageSource([] { return game::languageCode(LanguageID); });

@@ -32,6 +32,13 @@ engine::Vec2 ScreenLayer::storeTouchLocation(const std::vector<engine::Touch*>& 
     return scenePoint;
 }
 
+void ScreenLayer::onEnter() {
+    Layer::onEnter();
+    if (getBandFill() == nullptr)
+        if (auto* background = dynamic_cast<engine::Sprite*>(getChildByName("background")))
+            setBandFill(background);
+}
+
 void ScreenLayer::startKeyBack() {
     setBackKeyEnabled(true);
 }

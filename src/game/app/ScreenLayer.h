@@ -28,6 +28,9 @@ public:
     void ScaleMyView_Init();
     /// The splash screen's banner check: always anchored at the bottom, |integer part| / 100.
     void ScaleMyViewTopAds();
+    /// On the stage: unless one was chosen, the screen's child "background" becomes the sprite
+    /// whose edges fill the bands beside a design area that keeps its shape.
+    void onEnter() override;
 
 protected:
     /// Schedules ScaleMyView on every frame; with `applyNow` also runs ScaleMyView_Init.

@@ -17,6 +17,7 @@ bool SplashActivity::init() {
     sy = height / 768;
     splash = engine::Sprite::create("splash_quorlin.png");
     splash->setName("splash");
+    setBandFill(splash);
     splash->setPosition(width / 2, height / 2);
     splash->setScaleX(sx);
     splash->setScaleY(sy);

@@ -81,6 +81,16 @@ void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring assets, jstring writabl
     if (!code.empty()) engine::Application::setCurrentLanguageCode(code);
 }
 
+void JNICALL nativeSetFit(JNIEnv* env, jclass, jstring mode) {
+    const std::string text = toString(env, mode);
+    game::ScreenFit fit;
+    if (game::parseScreenFit(text, fit))
+        game::setScreenFit(fit);
+    else
+        engine::log("host: nativeSetFit: unknown mode '%s' (exact or keep-shape); the fit stays",
+                    text.c_str());
+}
+
 // The frame size touches are mapped with, and the viewport, follow the surface.
 void resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -224,11 +234,12 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
     registerAll(env, ZB_HOST_RENDERER_CLASS,
                 {ZB_NATIVE(nativeSetPaths, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                 ZB_NATIVE(nativeInit, "(II)V"), ZB_NATIVE(nativeResize, "(II)V"),
-                 ZB_NATIVE(nativeRender, "()V"), ZB_NATIVE(nativeOnPause, "()V"),
-                 ZB_NATIVE(nativeOnResume, "()V"), ZB_NATIVE(nativeTouchesBegin, "(IFF)V"),
-                 ZB_NATIVE(nativeTouchesEnd, "(IFF)V"), ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"),
-                 ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"), ZB_NATIVE(nativeKeyDown, "(I)Z")});
+                 ZB_NATIVE(nativeSetFit, "(Ljava/lang/String;)V"), ZB_NATIVE(nativeInit, "(II)V"),
+                 ZB_NATIVE(nativeResize, "(II)V"), ZB_NATIVE(nativeRender, "()V"),
+                 ZB_NATIVE(nativeOnPause, "()V"), ZB_NATIVE(nativeOnResume, "()V"),
+                 ZB_NATIVE(nativeTouchesBegin, "(IFF)V"), ZB_NATIVE(nativeTouchesEnd, "(IFF)V"),
+                 ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"), ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"),
+                 ZB_NATIVE(nativeKeyDown, "(I)Z")});
     registerAll(env, host::classPath(host::Role::JniHelper),
                 {ZB_NATIVE(ScaleMyView, "(Ljava/lang/String;)V"), ZB_NATIVE(saveShareCallback, "()V"),
                  ZB_NATIVE(isAdColonyAdAvailable, "()V"), ZB_NATIVE(AdColonyVideoShown, "()V")});

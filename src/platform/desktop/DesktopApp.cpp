@@ -164,6 +164,7 @@ int Shell::run() {
     engine::setOffscreenPainter(m_renderer.get());
     SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
     m_renderer->setViewportSize(m_pixelW, m_pixelH);
+    game::setScreenFit(m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact);
     game::rendererStarted(m_pixelW, m_pixelH);
     resized();
 
@@ -222,7 +223,7 @@ int Shell::run() {
 void Shell::resized() {
     SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
     m_renderer->setViewportSize(m_pixelW, m_pixelH);
-    // Exact fit: the design area follows the window, whatever its shape.
+    // The design area follows the window: stretched (exact fit) or kept in shape and centred.
     if (auto* view = engine::Director::getInstance()->getOpenGLView())
         view->setFrameSize(static_cast<float>(m_pixelW), static_cast<float>(m_pixelH));
 }

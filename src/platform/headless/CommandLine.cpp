@@ -19,6 +19,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     o.seed = c.seed;
     o.windowWidth = c.windowWidth;
     o.windowHeight = c.windowHeight;
+    o.keepShape = c.keepShape;
     if (!c.lang.empty()) o.lang = c.lang;
     o.dataDir = c.dataDir;
     o.sets = c.sets;

@@ -170,6 +170,7 @@ bool Simulator::startup(std::string* error) {
         if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
         host::setBridge(std::make_unique<host::RecordingHost>());
 
+        game::setScreenFit(m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact);
         game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
         if (!runningScene()) return fail("the game did not start: no scene is running after start-up", true);
 

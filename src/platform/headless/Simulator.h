@@ -24,6 +24,8 @@ namespace headless {
 struct Options {
     uint32_t seed = 1;
     int windowWidth = 1024, windowHeight = 768;
+    /// The design area keeps its 4:3 shape in the window (--fit keep-shape).
+    bool keepShape = false;
     std::string lang = "en";
     /// The date the engine's clock gives (YYYYMMDD), the same on every run.
     int date = 20260105;

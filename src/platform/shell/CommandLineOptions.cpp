@@ -59,6 +59,16 @@ const std::vector<Row>& table() {
              out.windowHeight = static_cast<int>(*h);
              return "";
          }},
+        {"--fit", "MODE",
+         "how the 1024x768 design area fills the window: exact (stretched to\n"
+         "fill it) or keep-shape (4:3, centred, the background carried on beside it)",
+         "exact", "exact",
+         [](const std::string& v, Choices& out) -> std::string {
+             if (v != "exact" && v != "keep-shape")
+                 return "--fit needs exact or keep-shape (got '" + v + "')";
+             out.keepShape = v == "keep-shape";
+             return "";
+         }},
         {"--fullscreen", nullptr, "fill the screen", "", nullptr,
          [](const std::string&, Choices& out) -> std::string {
              out.fullscreen = true;

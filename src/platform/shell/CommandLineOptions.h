@@ -16,10 +16,11 @@ enum class Program { Game, Simulator };
 struct Choices {
     uint32_t seed = 1;
     int windowWidth = 1024, windowHeight = 768;
-    std::string lang;    // empty: the shell's default language
-    std::string dataDir; // empty: the shell's default writable folder
-    std::string assets;  // empty: the built assets
-    std::string start;   // a screen shown at once instead of the splash; empty: none
+    bool keepShape = false; // --fit keep-shape: the design area keeps its 4:3 shape
+    std::string lang;       // empty: the shell's default language
+    std::string dataDir;    // empty: the shell's default writable folder
+    std::string assets;     // empty: the built assets
+    std::string start;      // a screen shown at once instead of the splash; empty: none
     // The game's own.
     bool fullscreen = false;
     double quitAfter = 0;      // seconds; 0 runs until the window closes

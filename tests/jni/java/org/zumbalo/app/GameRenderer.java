@@ -3,6 +3,7 @@ package org.zumbalo.app;
 /** The GL renderer's native hooks. */
 public class GameRenderer {
     public static native void nativeSetPaths(String assets, String writable, String language);
+    public static native void nativeSetFit(String mode);
     public static native void nativeInit(int width, int height);
     public static native void nativeResize(int width, int height);
     public static native void nativeRender();
