@@ -22,7 +22,7 @@ using namespace engine;
 
 void Phase_1::Addtion_number_come() {
     const int stored = UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1);
-    auto rise = [this](Sprite* button, Sprite* number, float x) {
+    auto rise = [](Sprite* button, Sprite* number, float x) {
         const Vec2 to(xI(x), designY(80));
         button->runAction(MoveTo::create(0.9f, to));
         number->runAction(MoveTo::create(0.9f, to));

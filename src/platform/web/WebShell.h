@@ -1,0 +1,55 @@
+// The page's game: the WebGL context on the page's canvas, the renderer, and what the page's
+// host script hands over (frames, touches, the back key, hiding and showing the tab).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/TouchDispatcher.h"
+
+namespace render {
+class Renderer;
+}
+
+namespace web {
+
+/// What the page asks for at start.
+struct StartOptions {
+    int width = 0, height = 0;  // the canvas in device pixels
+    std::string assets;         // folder the data files were placed in
+    std::string writable;       // folder of the store and the share picture
+    std::string lang;           // the device language, a two-letter code
+    uint32_t seed = 1;          // the game's random source
+    std::string start;          // a screen to show at once instead of the splash ("" = none)
+};
+
+/// The one game of the page.
+class WebShell {
+public:
+    static WebShell& shared();
+
+    /// Makes the WebGL context and the renderer and launches the game; false, logged, when the
+    /// browser gives no WebGL context or the start screen is unknown.
+    bool start(const StartOptions& options);
+    /// The canvas changed size (device pixels).
+    void resize(int width, int height);
+    /// Runs and draws one frame of `dt` seconds (clamped as on the desktop).
+    void frame(float dt);
+    void touches(engine::TouchPhase phase, const std::vector<engine::TouchPoint>& points);
+    void backKey();
+    /// The tab was hidden (true) or shown again (false).
+    void setHidden(bool hidden);
+    bool started() const { return m_started; }
+
+private:
+    WebShell() = default;
+
+    bool m_started = false;
+    bool m_hidden = false;
+    int m_context = 0;
+    std::unique_ptr<render::Renderer> m_renderer;
+};
+
+} // namespace web

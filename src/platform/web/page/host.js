@@ -1,0 +1,587 @@
+// The page's web host: what the Java host does on a phone, done with the browser's own APIs.
+// It fetches the data files (with the loading bar), starts the game on the canvas, drives its
+// frames, hands it fingers, the back key and the tab's visibility, plays its sounds with Web
+// Audio, draws its text with the Canvas 2D API, keeps its store in the browser's storage and
+// answers its host calls. No framework; nothing is requested outside the page's own origin.
+'use strict';
+
+(function () {
+  const FRAME = 1 / 60;
+  const ASSETS = '/assets/';
+  const WRITABLE = '/data/';
+  const STORE_KEY = 'zumbalo.store';
+
+  // --- test options ------------------------------------------------------------------------
+  // Only with "test" in the query: "frame=fixed" (every frame 1/60 s), "frame=manual" (frames
+  // only through zumbaloTest.step), "seed=N", "start=SCREEN", "lang=CODE". zumbaloTest then
+  // also reads node positions, stored values and the recorded sound and host calls.
+  const query = new URLSearchParams(location.search);
+  const testing = query.has('test');
+  const options = {
+    frame: testing ? query.get('frame') || 'real' : 'real',
+    seed: testing && query.has('seed') ? Number(query.get('seed')) >>> 0 : (Math.random() * 0xffffffff) >>> 0,
+    start: testing ? query.get('start') || '' : '',
+    lang: (testing && query.get('lang')) || deviceLanguage(),
+  };
+
+  function deviceLanguage() {
+    const tag = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+    return tag.slice(0, 2).toLowerCase();
+  }
+
+  /** Calls that the tests read back; kept only when testing. */
+  const recorded = { sound: [], host: [] };
+  function record(list, entry) {
+    if (testing) list.push(entry);
+  }
+
+  // --- loading -----------------------------------------------------------------------------
+  const loading = document.getElementById('loading');
+  const fill = loading.querySelector('.fill');
+  function progress(fraction) {
+    const percent = Math.round(Math.min(1, Math.max(0, fraction)) * 100);
+    fill.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+  }
+  function problem(text) {
+    const p = loading.querySelector('.problem');
+    p.textContent = text;
+    p.hidden = false;
+    console.error('zumbalo: ' + text);
+  }
+
+  /** Fetches every data file the build lists; the bar follows the bytes that arrived. */
+  async function fetchDataFiles() {
+    const list = await (await fetch('files.json')).json();
+    const total = list.data.reduce((sum, f) => sum + f.size, 0) || 1;
+    let arrived = 0;
+    const files = new Map();
+    const queue = list.data.slice();
+    async function worker() {
+      for (let f = queue.shift(); f; f = queue.shift()) {
+        const response = await fetch('assets/' + encodeURIComponent(f.name));
+        if (!response.ok) throw new Error('data file ' + f.name + ': ' + response.status);
+        files.set(f.name, new Uint8Array(await response.arrayBuffer()));
+        arrived += f.size;
+        progress(arrived / total);
+      }
+    }
+    await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+    return { build: list.build, files };
+  }
+
+  // --- stored progress ---------------------------------------------------------------------
+  /** The store file in localStorage; a refused or full storage is logged once and the game
+   *  plays on with what it holds in memory. */
+  const storage = {
+    warned: false,
+    warn(what, error) {
+      if (this.warned) return;
+      this.warned = true;
+      console.warn('zumbalo: the browser\'s storage ' + what + ' (' + (error && error.name) +
+                   '); progress is kept only while the page is open');
+    },
+    read() {
+      try {
+        return window.localStorage.getItem(STORE_KEY);
+      } catch (e) {
+        this.warn('cannot be read', e);
+        return null;
+      }
+    },
+    write(text) {
+      try {
+        window.localStorage.setItem(STORE_KEY, text);
+        return true;
+      } catch (e) {
+        this.warn('refused the store', e);
+        return false;
+      }
+    },
+  };
+
+  // --- sound -------------------------------------------------------------------------------
+  /** One playing sound: a buffer source that can pause (remembering where) and resume. */
+  class Voice {
+    constructor(player, buffer, loop, output, onEnd) {
+      this.player = player;
+      this.onEnd = onEnd;
+      this.buffer = buffer;
+      this.loop = loop;
+      this.output = output;
+      this.offset = 0;
+      this.source = null;
+      this.startedAt = 0;
+      this.ended = false;
+    }
+    start() {
+      if (this.source || this.ended) return;
+      const ctx = this.player.ctx;
+      const source = ctx.createBufferSource();
+      source.buffer = this.buffer;
+      source.loop = this.loop;
+      source.connect(this.output);
+      source.onended = () => {
+        if (this.source === source) {
+          this.source = null;
+          this.ended = true;
+          if (this.onEnd) this.onEnd();
+        }
+      };
+      source.start(0, this.offset % this.buffer.duration);
+      this.source = source;
+      this.startedAt = ctx.currentTime - this.offset;
+    }
+    pause() {
+      if (!this.source) return;
+      const source = this.source;
+      this.source = null;
+      this.offset = this.player.ctx.currentTime - this.startedAt;
+      if (!this.loop && this.offset >= this.buffer.duration) this.ended = true;
+      source.onended = null;
+      source.stop();
+    }
+    stop() {
+      this.pause();
+      this.ended = true;
+    }
+  }
+
+  /** Music and effects on the Web Audio API. Sounds are decoded from the fetched data files.
+   *  The browser lets audio start only after the child's first tap: until then music waits and
+   *  effects are skipped (they would all sound at once on the first tap). */
+  class SoundPlayer {
+    constructor(files) {
+      this.files = files;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      this.ctx = Context ? new Context() : null;
+      this.decoded = new Map(); // file -> Promise<AudioBuffer|null>
+      this.music = null;        // { file, loop, voice, paused }
+      this.effects = new Map(); // id -> Voice (or a pending start)
+      this.effectsPaused = false;
+      this.hidden = false;
+      this.unlocked = false;
+      if (this.ctx) {
+        this.musicGain = this.ctx.createGain();
+        this.effectsGain = this.ctx.createGain();
+        this.musicGain.connect(this.ctx.destination);
+        this.effectsGain.connect(this.ctx.destination);
+      }
+    }
+    get running() {
+      return this.ctx && this.ctx.state === 'running';
+    }
+    /** The first tap or key: browsers start audio only from one. */
+    unlock() {
+      if (!this.ctx || this.running || this.hidden) return;
+      this.unlocked = true;
+      this.ctx.resume().then(() => this.startMusic());
+    }
+    setHidden(hidden) {
+      this.hidden = hidden;
+      if (!this.ctx) return;
+      if (hidden) this.ctx.suspend();
+      else if (this.unlocked) this.ctx.resume();
+    }
+    decode(file) {
+      let pending = this.decoded.get(file);
+      if (!pending) {
+        const bytes = this.files.get(file);
+        if (!bytes || !this.ctx) {
+          pending = Promise.resolve(null);
+        } else {
+          pending = this.ctx.decodeAudioData(bytes.slice().buffer).catch((e) => {
+            console.warn('zumbalo: cannot decode sound ' + file + ' (' + e + ')');
+            return null;
+          });
+        }
+        this.decoded.set(file, pending);
+      }
+      return pending;
+    }
+    /** Decodes every sound ahead of its first use. */
+    decodeAll() {
+      for (const name of this.files.keys())
+        if (/\.(mp3|ogg|wav)$/i.test(name)) this.decode(name);
+    }
+    playMusic(file, loop) {
+      record(recorded.sound, { call: 'playMusic', file, loop });
+      if (this.music && this.music.voice) this.music.voice.stop();
+      this.music = { file, loop, voice: null, paused: false };
+      this.startMusic();
+    }
+    startMusic() {
+      const music = this.music;
+      if (!music || music.voice || music.paused || !this.ctx) return;
+      this.decode(music.file).then((buffer) => {
+        if (!buffer || this.music !== music || music.voice) return;
+        music.voice = new Voice(this, buffer, music.loop, this.musicGain);
+        if (!music.paused) music.voice.start();
+      });
+    }
+    pauseMusic() {
+      record(recorded.sound, { call: 'pauseMusic' });
+      if (!this.music) return;
+      this.music.paused = true;
+      if (this.music.voice) this.music.voice.pause();
+    }
+    resumeMusic() {
+      record(recorded.sound, { call: 'resumeMusic' });
+      if (!this.music) return;
+      this.music.paused = false;
+      if (this.music.voice) this.music.voice.start();
+      else this.startMusic();
+    }
+    setMusicVolume(volume) {
+      record(recorded.sound, { call: 'setMusicVolume', volume });
+      if (this.musicGain) this.musicGain.gain.value = Math.min(1, Math.max(0, volume));
+    }
+    playEffect(id, file, loop) {
+      record(recorded.sound, { call: 'playEffect', id, file, loop });
+      if (!this.running || this.effectsPaused) return;
+      const wanted = { pending: true };
+      this.effects.set(id, wanted);
+      this.decode(file).then((buffer) => {
+        if (this.effects.get(id) !== wanted) return; // stopped while decoding
+        if (!buffer) {
+          this.effects.delete(id);
+          return;
+        }
+        const voice = new Voice(this, buffer, loop, this.effectsGain, () => {
+          if (this.effects.get(id) === voice) this.effects.delete(id);
+        });
+        this.effects.set(id, voice);
+        voice.start();
+      });
+    }
+    stopEffect(id) {
+      record(recorded.sound, { call: 'stopEffect', id });
+      const voice = this.effects.get(id);
+      this.effects.delete(id);
+      if (voice && voice.stop) voice.stop();
+    }
+    stopAllEffects() {
+      record(recorded.sound, { call: 'stopAllEffects' });
+      for (const voice of this.effects.values())
+        if (voice.stop) voice.stop();
+      this.effects.clear();
+    }
+    pauseAllEffects() {
+      record(recorded.sound, { call: 'pauseAllEffects' });
+      this.effectsPaused = true;
+      for (const voice of this.effects.values())
+        if (voice.pause) voice.pause();
+    }
+    resumeAllEffects() {
+      record(recorded.sound, { call: 'resumeAllEffects' });
+      this.effectsPaused = false;
+      for (const [id, voice] of this.effects) {
+        if (!voice.start) continue;
+        if (voice.ended) this.effects.delete(id);
+        else voice.start();
+      }
+    }
+    setEffectsVolume(volume) {
+      record(recorded.sound, { call: 'setEffectsVolume', volume });
+      if (this.effectsGain) this.effectsGain.gain.value = Math.min(1, Math.max(0, volume));
+    }
+    /** What plays now, for the tests. */
+    state() {
+      const music = this.music && {
+        file: this.music.file, loop: this.music.loop, paused: this.music.paused,
+        playing: !!(this.music.voice && this.music.voice.source),
+      };
+      const effects = [];
+      for (const [id, voice] of this.effects)
+        if (voice.source) effects.push(id);
+      return { context: this.ctx ? this.ctx.state : 'none', music, effects };
+    }
+  }
+
+  // --- text --------------------------------------------------------------------------------
+  /** Text lines drawn with the Canvas 2D API: white on transparent, premultiplied, rows top
+   *  to bottom. The browser's fonts cover every language the game speaks and lay out Arabic
+   *  right to left. */
+  class TextPainter {
+    constructor() {
+      this.canvas = document.createElement('canvas');
+      this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
+    }
+    font(name, size) {
+      // The game names its fonts by file; the browser picks its own for the scripts it needs.
+      return Math.max(1, size) + 'px "' + String(name).replace(/\.(ttf|otf)$/i, '').replace(/"/g, '') +
+             '", sans-serif';
+    }
+    direction(text) {
+      return /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/.test(text) ? 'rtl' : 'ltr';
+    }
+    measure(text, font, size) {
+      if (!text) return { width: 0, height: 0 };
+      const ctx = this.ctx;
+      ctx.font = this.font(font, size);
+      ctx.direction = this.direction(text);
+      const m = ctx.measureText(text);
+      const ascent = m.fontBoundingBoxAscent || size * 0.8;
+      const descent = m.fontBoundingBoxDescent || size * 0.2;
+      return { width: Math.ceil(m.width), height: Math.ceil(ascent + descent), ascent };
+    }
+    /** { width, height, pixels: Uint8ClampedArray of premultiplied white RGBA }. */
+    draw(text, font, size) {
+      const box = this.measure(text, font, size);
+      if (!box.width || !box.height) return { width: 0, height: 0, pixels: new Uint8ClampedArray(0) };
+      this.canvas.width = box.width;
+      this.canvas.height = box.height;
+      const ctx = this.ctx;
+      ctx.clearRect(0, 0, box.width, box.height);
+      ctx.font = this.font(font, size);
+      ctx.direction = this.direction(text);
+      ctx.textAlign = ctx.direction === 'rtl' ? 'right' : 'left';
+      ctx.textBaseline = 'alphabetic';
+      ctx.fillStyle = '#ffffff';
+      ctx.fillText(text, ctx.direction === 'rtl' ? box.width : 0, box.ascent);
+      const pixels = ctx.getImageData(0, 0, box.width, box.height).data;
+      for (let i = 0; i < pixels.length; i += 4) {
+        const a = pixels[i + 3];
+        pixels[i] = a;
+        pixels[i + 1] = a;
+        pixels[i + 2] = a;
+      }
+      return { width: box.width, height: box.height, pixels };
+    }
+  }
+
+  // --- host calls --------------------------------------------------------------------------
+  /** The four host classes' calls, answered as a web page can. */
+  function hostCall(game, role, method, arg, folder) {
+    record(recorded.host, { role, method, arg });
+    if (method === 'SaveImageAndroidJNI') {
+      offerPicture(game, folder + (arg || 'Image_Save.png'));
+    }
+    // Advertising, analytics, cross-promotion and the title screen's back press: a page has
+    // none of them (and cannot close itself).
+    return true;
+  }
+
+  /** Offers the share picture: the Web Share API where the browser has it, else a download. */
+  function offerPicture(game, path) {
+    let bytes;
+    try {
+      bytes = game.FS.readFile(path);
+    } catch (e) {
+      console.warn('zumbalo: no share picture at ' + path);
+      return;
+    }
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    const file = new File([bytes], name, { type: 'image/png' });
+    const done = () => game._zb_share_done();
+    if (!testing && navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file], title: 'Zumbalo' }).then(done, () => download(file, done));
+    } else if (!testing) {
+      download(file, done);
+    } else {
+      done();
+    }
+  }
+  function download(file, done) {
+    const url = URL.createObjectURL(file);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    done();
+  }
+
+  // --- input -------------------------------------------------------------------------------
+  const PHASE = { down: 0, move: 1, up: 2, cancel: 3 };
+
+  /** Mouse, pen and touch pointers become fingers (several at once on a tablet); Escape and
+   *  the browser's back gesture are the back key. */
+  function wireInput(game, canvas, sound) {
+    const fingers = new Map(); // pointerId -> the game's finger id
+    let nextFinger = 1;
+    const buffers = { ids: game._malloc(4), xs: game._malloc(4), ys: game._malloc(4) };
+    function send(phase, id, event) {
+      const rect = canvas.getBoundingClientRect();
+      const x = (event.clientX - rect.left) * (canvas.width / Math.max(1, rect.width));
+      const y = (event.clientY - rect.top) * (canvas.height / Math.max(1, rect.height));
+      game.HEAP32[buffers.ids >> 2] = id;
+      game.HEAPF32[buffers.xs >> 2] = x;
+      game.HEAPF32[buffers.ys >> 2] = y;
+      game._zb_touches(phase, 1, buffers.ids, buffers.xs, buffers.ys);
+    }
+    canvas.addEventListener('pointerdown', (e) => {
+      sound.unlock();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      if (fingers.has(e.pointerId)) return;
+      const id = nextFinger++;
+      fingers.set(e.pointerId, id);
+      canvas.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      send(PHASE.down, id, e);
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      const id = fingers.get(e.pointerId);
+      if (id !== undefined) send(PHASE.move, id, e);
+    });
+    const end = (phase) => (e) => {
+      const id = fingers.get(e.pointerId);
+      if (id === undefined) return;
+      fingers.delete(e.pointerId);
+      send(phase, id, e);
+    };
+    canvas.addEventListener('pointerup', end(PHASE.up));
+    canvas.addEventListener('pointercancel', end(PHASE.cancel));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    window.addEventListener('keydown', (e) => {
+      sound.unlock();
+      if (e.key === 'Escape' && !e.repeat) {
+        e.preventDefault();
+        game._zb_back();
+      }
+    });
+    // The browser's back gesture: one history entry of the page's own stands in front, and a
+    // back press is handed to the game and the entry put back.
+    history.pushState({ zumbalo: true }, '');
+    window.addEventListener('popstate', () => {
+      game._zb_back();
+      history.pushState({ zumbalo: true }, '');
+    });
+  }
+
+  // --- the game ----------------------------------------------------------------------------
+  function fitCanvas(canvas) {
+    const dpr = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const height = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      return true;
+    }
+    return false;
+  }
+
+  function placeFiles(game, files) {
+    game.FS.mkdirTree(ASSETS);
+    game.FS.mkdirTree(WRITABLE);
+    for (const [name, bytes] of files)
+      game.FS.writeFile(ASSETS + name, bytes);
+  }
+
+  async function main() {
+    const canvas = document.getElementById('game');
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((e) => {
+        console.warn('zumbalo: no offline copy (' + e + ')');
+      });
+    }
+    let data;
+    try {
+      data = await fetchDataFiles();
+    } catch (e) {
+      problem('The game\'s files could not be loaded (' + e.message + ').');
+      return;
+    }
+    const sound = new SoundPlayer(data.files);
+    const text = new TextPainter();
+    const zbHost = {
+      sound,
+      text,
+      storage,
+      hostCall: (role, method, arg, folder) => hostCall(game, role, method, arg, folder),
+    };
+    let game;
+    try {
+      game = await createZumbalo({
+        zbHost,
+        // The game's log lines are not errors of the page.
+        print: (line) => console.log(line),
+        printErr: (line) => console.log(line),
+      });
+    } catch (e) {
+      problem('This browser cannot run the game (' + e + ').');
+      return;
+    }
+    placeFiles(game, data.files);
+    fitCanvas(canvas);
+    const ok = game.ccall('zb_start', 'number',
+                          ['number', 'number', 'string', 'string', 'string', 'number', 'string'],
+                          [canvas.width, canvas.height, ASSETS, WRITABLE, options.lang, options.seed,
+                           options.start]);
+    if (!ok) {
+      problem('The game could not start: this browser gives it no WebGL.');
+      return;
+    }
+    loading.classList.add('done');
+    sound.decodeAll();
+    wireInput(game, canvas, sound);
+    document.addEventListener('visibilitychange', () => {
+      sound.setHidden(document.hidden);
+      game._zb_hidden(document.hidden ? 1 : 0);
+    });
+    window.addEventListener('resize', () => {
+      if (fitCanvas(canvas)) game._zb_resize(canvas.width, canvas.height);
+    });
+
+    let frames = 0;
+    const step = (dt) => {
+      game._zb_frame(dt);
+      frames++;
+    };
+    if (options.frame !== 'manual') {
+      let last = performance.now();
+      const tick = (now) => {
+        step(options.frame === 'fixed' ? FRAME : (now - last) / 1000);
+        last = now;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    }
+    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, step, () => frames, data.build);
+    window.dispatchEvent(new Event('zumbalo-started'));
+  }
+
+  /** What the browser tests read and do (only with "test" in the query). */
+  function testHooks(game, canvas, sound, step, frames, build) {
+    const string = (ptr) => game.UTF8ToString(ptr);
+    return {
+      build,
+      options,
+      frames,
+      /** Runs n frames of 1/60 s at once. */
+      step(n) {
+        for (let i = 0; i < n; i++) step(FRAME);
+      },
+      scene: () => string(game._zb_scene_name()),
+      /** The simulator's dump of the node at `path` ("" = the running scene). */
+      dump: (path) => JSON.parse(string(game.ccall('zb_dump', 'number', ['string'], [path || '']))),
+      /** A design point as a CSS pixel of the page. */
+      toPage(x, y) {
+        const p = JSON.parse(string(game._zb_design_to_canvas(x, y)));
+        const rect = canvas.getBoundingClientRect();
+        return p && [rect.left + p[0] * rect.width / canvas.width, rect.top + p[1] * rect.height / canvas.height];
+      },
+      stored: (key) => game.ccall('zb_stored_integer', 'number', ['string'], [key]),
+      sound: () => ({ calls: recorded.sound.slice(), state: sound.state() }),
+      hostCalls: () => recorded.host.slice(),
+      /** The canvas's pixels right after a frame: RGBA rows top to bottom. */
+      pixelsAfterFrame() {
+        step(FRAME);
+        const gl = canvas.getContext('webgl');
+        const w = canvas.width, h = canvas.height;
+        const flipped = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, flipped);
+        const rows = new Uint8Array(w * h * 4);
+        for (let y = 0; y < h; y++)
+          rows.set(flipped.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
+        return { width: w, height: h, rows };
+      },
+    };
+  }
+
+  main();
+})();

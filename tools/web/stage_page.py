@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm) and every
+data file under assets/, plus two generated files:
+
+- files.json: the build's name and the data files with their sizes (the loading bar's total);
+- sw.js: the service worker, with its cache named after the build and the list of every file
+  it keeps, so that a new build replaces the old cache.
+
+The build's name is a hash of every staged file's name and bytes: the same files give the same
+name on every build. The folder is assembled beside the target and moved into place at the end,
+so a server never sees half of a build.
+"""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+# The page's own files, as they are served (sw.js is made from its template).
+PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon.svg"]
+GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
+SW_TEMPLATE = "sw.js"
+
+
+def copy(src, dst):
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    shutil.copyfile(src, dst)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--page", required=True, help="folder of the page's own files")
+    ap.add_argument("--game", required=True, help="folder holding zumbalo.js and zumbalo.wasm")
+    ap.add_argument("--assets", required=True, help="the generated data files")
+    ap.add_argument("--out", required=True, help="the page folder to (re)make")
+    args = ap.parse_args()
+
+    out = os.path.abspath(args.out)
+    work = out + ".staging"
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+
+    staged = []  # URLs relative to the page folder
+    for name in PAGE_FILES:
+        copy(os.path.join(args.page, name), os.path.join(work, name))
+        staged.append(name)
+    for name in GAME_FILES:
+        copy(os.path.join(args.game, name), os.path.join(work, name))
+        staged.append(name)
+    data = []
+    for name in sorted(os.listdir(args.assets)):
+        src = os.path.join(args.assets, name)
+        if not os.path.isfile(src):
+            continue
+        copy(src, os.path.join(work, "assets", name))
+        data.append({"name": name, "size": os.path.getsize(src)})
+        staged.append("assets/" + name)
+
+    digest = hashlib.sha256()
+    for url in sorted(staged):
+        digest.update(url.encode() + b"\0")
+        with open(os.path.join(work, url), "rb") as f:
+            digest.update(f.read())
+    build = digest.hexdigest()[:16]
+
+    with open(os.path.join(work, "files.json"), "w", encoding="utf-8") as f:
+        json.dump({"build": build, "data": data}, f, indent=1, sort_keys=True)
+        f.write("\n")
+    staged.append("files.json")
+
+    with open(os.path.join(args.page, SW_TEMPLATE), encoding="utf-8") as f:
+        sw = f.read()
+    cached = ["./"] + sorted(staged)
+    for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1))):
+        if key not in sw:
+            sys.exit("stage_page: %s has no %s" % (SW_TEMPLATE, key))
+        sw = sw.replace(key, value)
+    with open(os.path.join(work, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(sw)
+
+    old = out + ".old"
+    shutil.rmtree(old, ignore_errors=True)
+    if os.path.exists(out):
+        os.rename(out, old)
+    os.rename(work, out)
+    shutil.rmtree(old, ignore_errors=True)
+    print("stage_page: build %s, %d files in %s" % (build, len(staged) + 1, out))
+
+
+if __name__ == "__main__":
+    main()
