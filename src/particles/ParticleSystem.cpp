@@ -100,7 +100,11 @@ void ParticleSystem::emit() {
     p.life = std::max(0.0f, vary(c.life));
     // A particle with no life would only divide by zero below; it is never shown anyway.
     float life = std::max(p.life, 1e-6f);
-    engine::Vec2 source(c.sourceVarianceX * spread(), c.sourceVarianceY * spread());
+    // One statement each: the order in which a call's arguments are worked out differs between
+    // compilers, and x must take the first number on every build.
+    const float spreadX = spread();
+    const float spreadY = spread();
+    engine::Vec2 source(c.sourceVarianceX * spreadX, c.sourceVarianceY * spreadY);
     float angle = vary(c.angle) * kDegToRad;
     if (!c.radial) {
         float speed = vary(c.speed);
