@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -30,10 +32,21 @@ std::optional<double> parseDecimalNumber(std::string_view text, double min, doub
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return std::nullopt;
     double value = 0;
+#if __cpp_lib_to_chars >= 201611L
     const char* end = text.data() + text.size();
     auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || stop != end || !std::isfinite(value) || value < min || value > max)
-        return std::nullopt;
+    if (ec != std::errc() || stop != end) return std::nullopt;
+#else
+    // A standard library without floating-point from_chars (LLVM 14's libc++, as emscripten and
+    // the NDK ship it): strtod on the checked characters reads the same numbers (the "C" locale
+    // is the only one the game runs in).
+    if (text.empty()) return std::nullopt;
+    const std::string copy(text);
+    char* stop = nullptr;
+    value = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size()) return std::nullopt;
+#endif
+    if (!std::isfinite(value) || value < min || value > max) return std::nullopt;
     return value;
 }
 
