@@ -20,7 +20,6 @@
 namespace engine {
 
 namespace {
-constexpr const char* kFileName = "UserDefault.json";
 
 std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> slot;

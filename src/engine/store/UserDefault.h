@@ -13,6 +13,9 @@ class UserDefault {
 public:
     /// Largest store file read (a real one is a few hundred bytes); a longer one is unreadable.
     static constexpr size_t kFileLimit = size_t{1} << 20;
+    /// Name of the store's file in the writable folder (its temporary and set-aside copies add
+    /// a suffix to it).
+    static constexpr const char* kFileName = "UserDefault.json";
 
     /// The one store, backed by "UserDefault.json" in the writable folder (loaded on first use).
     static UserDefault& getInstance();

@@ -28,12 +28,11 @@ std::string text(const char* s) {
 extern "C" {
 
 /// Launches the game on the canvas "#game"; 1 when it runs.
-EMSCRIPTEN_KEEPALIVE int zb_start(int width, int height, const char* assets, const char* writable,
-                                  const char* lang, unsigned seed, const char* start) {
+EMSCRIPTEN_KEEPALIVE int zb_start(int width, int height, const char* writable, const char* lang,
+                                  unsigned seed, const char* start) {
     web::StartOptions o;
     o.width = width;
     o.height = height;
-    o.assets = text(assets);
     o.writable = text(writable);
     o.lang = text(lang);
     o.seed = seed;

@@ -16,8 +16,11 @@
 #include "game/app/AppEntry.h"
 #include "game/app/ScreenRegistry.h"
 #include "host/HostBridge.h"
+#include "engine/store/UserDefault.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebFiles.h"
 #include "platform/web/WebHost.h"
+#include "platform/web/WebText.h"
 #include "render/Renderer.h"
 
 namespace web {
@@ -50,8 +53,12 @@ bool WebShell::start(const StartOptions& o) {
     emscripten_webgl_make_context_current(m_context);
 
     auto& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(o.assets);
+    files.setAssetRoot("");
     files.setWritablePath(o.writable);
+    // The layer lives as long as the page: the store reads and writes through it to the end.
+    static WebFileSystem pageFiles(files.getWritablePath(), engine::UserDefault::kFileName);
+    engine::setFileSystem(&pageFiles);
+    render::setTextRenderer(std::make_unique<WebText>());
     engine::Application::setCurrentLanguageCode(o.lang.empty() ? "en" : o.lang);
     engine::seedRandom(o.seed);
     audio::setEngine(std::make_unique<WebAudio>());

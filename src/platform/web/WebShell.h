@@ -17,12 +17,11 @@ namespace web {
 
 /// What the page asks for at start.
 struct StartOptions {
-    int width = 0, height = 0;  // the canvas in device pixels
-    std::string assets;         // folder the data files were placed in
-    std::string writable;       // folder of the store and the share picture
-    std::string lang;           // the device language, a two-letter code
-    uint32_t seed = 1;          // the game's random source
-    std::string start;          // a screen to show at once instead of the splash ("" = none)
+    int width = 0, height = 0; // the canvas in device pixels
+    std::string writable;      // folder of the store and the share picture
+    std::string lang;          // the device language, a two-letter code
+    uint32_t seed = 1;         // the game's random source
+    std::string start;         // a screen to show at once instead of the splash ("" = none)
 };
 
 /// The one game of the page.

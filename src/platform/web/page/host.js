@@ -7,9 +7,8 @@
 
 (function () {
   const FRAME = 1 / 60;
-  const ASSETS = '/assets/';
   const WRITABLE = '/data/';
-  const STORE_KEY = 'zumbalo.store';
+  const STORE_PREFIX = 'zumbalo:';
 
   // --- test options ------------------------------------------------------------------------
   // Only with "test" in the query: "frame=fixed" (every frame 1/60 s), "frame=manual" (frames
@@ -71,8 +70,9 @@
   }
 
   // --- stored progress ---------------------------------------------------------------------
-  /** The store file in localStorage; a refused or full storage is logged once and the game
-   *  plays on with what it holds in memory. */
+  /** The store's files in localStorage, one key each ("zumbalo:" and the file's name), the
+   *  bytes one character each. Storage that is full or refused (a private window) is logged
+   *  once; the game plays on with what it holds in memory. */
   const storage = {
     warned: false,
     warn(what, error) {
@@ -81,21 +81,34 @@
       console.warn('zumbalo: the browser\'s storage ' + what + ' (' + (error && error.name) +
                    '); progress is kept only while the page is open');
     },
-    read() {
+    read(name) {
+      let text;
       try {
-        return window.localStorage.getItem(STORE_KEY);
+        text = window.localStorage.getItem(STORE_PREFIX + name);
       } catch (e) {
         this.warn('cannot be read', e);
         return null;
       }
+      if (text === null) return null;
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+      return bytes;
     },
-    write(text) {
+    write(name, bytes) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 4096)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
       try {
-        window.localStorage.setItem(STORE_KEY, text);
-        return true;
+        window.localStorage.setItem(STORE_PREFIX + name, text);
       } catch (e) {
-        this.warn('refused the store', e);
-        return false;
+        this.warn('refused the progress', e);
+      }
+    },
+    remove(name) {
+      try {
+        window.localStorage.removeItem(STORE_PREFIX + name);
+      } catch (e) {
+        this.warn('refused the progress', e);
       }
     },
   };
@@ -298,47 +311,73 @@
     }
   }
 
-  // --- text --------------------------------------------------------------------------------
-  /** Text lines drawn with the Canvas 2D API: white on transparent, premultiplied, rows top
-   *  to bottom. The browser's fonts cover every language the game speaks and lay out Arabic
-   *  right to left. */
+  // --- text ------------------------------------------------------------------------------
+  /** Text drawn with the Canvas 2D API: white on transparent, premultiplied, rows top to
+   *  bottom, as the game's other text services give it. Lines break at "\n"; each line is as
+   *  high as the font and starts at the left, or at the right when its first letter is of a
+   *  right-to-left script. The browser's fonts cover every language the game speaks and shape
+   *  Arabic. */
   class TextPainter {
     constructor() {
       this.canvas = document.createElement('canvas');
       this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
+      this.boxes = new Map(); // font, size and text -> the laid-out lines
     }
     font(name, size) {
       // The game names its fonts by file; the browser picks its own for the scripts it needs.
-      return Math.max(1, size) + 'px "' + String(name).replace(/\.(ttf|otf)$/i, '').replace(/"/g, '') +
-             '", sans-serif';
+      const family = String(name).replace(/\.(ttf|otf)$/i, '').replace(/["\\]/g, '');
+      const weight = /bold/i.test(family) ? 'bold ' : '';
+      return weight + size + 'px "' + family + '", sans-serif';
     }
-    direction(text) {
-      return /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/.test(text) ? 'rtl' : 'ltr';
-    }
-    measure(text, font, size) {
-      if (!text) return { width: 0, height: 0 };
+    /** The lines of `text` with their boxes: { width, height, lines: [{ text, rtl, width, ascent, height }] }. */
+    layout(text, fontName, points) {
+      const size = Math.min(512, Math.max(1, Math.round(points)));
+      const key = fontName + '\x1f' + size + '\x1f' + text;
+      let box = this.boxes.get(key);
+      if (box) return box;
       const ctx = this.ctx;
-      ctx.font = this.font(font, size);
-      ctx.direction = this.direction(text);
-      const m = ctx.measureText(text);
-      const ascent = m.fontBoundingBoxAscent || size * 0.8;
-      const descent = m.fontBoundingBoxDescent || size * 0.2;
-      return { width: Math.ceil(m.width), height: Math.ceil(ascent + descent), ascent };
+      ctx.font = this.font(fontName, size);
+      box = { font: ctx.font, width: 0, height: 0, lines: [] };
+      for (const line of text.replace(/\r/g, '').split('\n')) {
+        const strong = line.match(/[A-Za-z\u00c0-\u024f\u0370-\u03ff\u0400-\u04ff\u0590-\u08ff\u0900-\u0dff\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af\ufb1d-\ufdff\ufe70-\ufefc]/);
+        const rtl = !!strong && /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/.test(strong[0]);
+        ctx.direction = rtl ? 'rtl' : 'ltr';
+        const m = ctx.measureText(line || ' ');
+        const ascent = Math.ceil(m.fontBoundingBoxAscent || size * 0.8);
+        const descent = Math.ceil(m.fontBoundingBoxDescent || size * 0.25);
+        const width = line ? Math.ceil(m.width) : 0;
+        box.lines.push({ text: line, rtl, width, ascent, height: ascent + descent });
+        box.width = Math.max(box.width, width);
+        box.height += ascent + descent;
+      }
+      if (!box.width) box.height = 0;
+      if (this.boxes.size > 2000) this.boxes.clear();
+      this.boxes.set(key, box);
+      return box;
     }
-    /** { width, height, pixels: Uint8ClampedArray of premultiplied white RGBA }. */
-    draw(text, font, size) {
-      const box = this.measure(text, font, size);
+    measure(text, font, points) {
+      if (!text) return { width: 0, height: 0 };
+      const box = this.layout(text, font, points);
+      return { width: box.width, height: box.height };
+    }
+    /** { width, height, pixels }: exactly the measured size. */
+    draw(text, font, points) {
+      const box = text ? this.layout(text, font, points) : { width: 0, height: 0 };
       if (!box.width || !box.height) return { width: 0, height: 0, pixels: new Uint8ClampedArray(0) };
       this.canvas.width = box.width;
       this.canvas.height = box.height;
       const ctx = this.ctx;
       ctx.clearRect(0, 0, box.width, box.height);
-      ctx.font = this.font(font, size);
-      ctx.direction = this.direction(text);
-      ctx.textAlign = ctx.direction === 'rtl' ? 'right' : 'left';
-      ctx.textBaseline = 'alphabetic';
+      ctx.font = box.font;
       ctx.fillStyle = '#ffffff';
-      ctx.fillText(text, ctx.direction === 'rtl' ? box.width : 0, box.ascent);
+      ctx.textBaseline = 'alphabetic';
+      let y = 0;
+      for (const line of box.lines) {
+        ctx.direction = line.rtl ? 'rtl' : 'ltr';
+        ctx.textAlign = line.rtl ? 'right' : 'left';
+        if (line.text) ctx.fillText(line.text, line.rtl ? box.width : 0, y + line.ascent);
+        y += line.height;
+      }
       const pixels = ctx.getImageData(0, 0, box.width, box.height).data;
       for (let i = 0; i < pixels.length; i += 4) {
         const a = pixels[i + 3];
@@ -351,35 +390,26 @@
   }
 
   // --- host calls --------------------------------------------------------------------------
-  /** The four host classes' calls, answered as a web page can. */
-  function hostCall(game, role, method, arg, folder) {
+  /** The four host classes' calls, answered as a web page can: advertising, analytics,
+   *  cross-promotion and the title screen's back press have nothing to do on a page (which
+   *  cannot close itself). */
+  function hostCall(role, method, arg) {
     record(recorded.host, { role, method, arg });
-    if (method === 'SaveImageAndroidJNI') {
-      offerPicture(game, folder + (arg || 'Image_Save.png'));
-    }
-    // Advertising, analytics, cross-promotion and the title screen's back press: a page has
-    // none of them (and cannot close itself).
     return true;
   }
 
-  /** Offers the share picture: the Web Share API where the browser has it, else a download. */
-  function offerPicture(game, path) {
-    let bytes;
-    try {
-      bytes = game.FS.readFile(path);
-    } catch (e) {
-      console.warn('zumbalo: no share picture at ' + path);
-      return;
-    }
-    const name = path.slice(path.lastIndexOf('/') + 1);
+  /** Offers the share picture: through the Web Share API where the browser has it, else as a
+   *  download; then tells the game that sharing is done. */
+  function offerPicture(game, name, bytes) {
+    record(recorded.host, { role: 'page', method: 'offerPicture', arg: name, size: bytes.length });
     const file = new File([bytes], name, { type: 'image/png' });
     const done = () => game._zb_share_done();
-    if (!testing && navigator.canShare && navigator.canShare({ files: [file] })) {
-      navigator.share({ files: [file], title: 'Zumbalo' }).then(done, () => download(file, done));
-    } else if (!testing) {
-      download(file, done);
-    } else {
+    if (testing) {
       done();
+    } else if (navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file], title: 'Zumbalo' }).then(done, () => download(file, done));
+    } else {
+      download(file, done);
     }
   }
   function download(file, done) {
@@ -427,6 +457,8 @@
       if (id !== undefined) send(PHASE.move, id, e);
     });
     const end = (phase) => (e) => {
+      // A finger's lift is what lets a page start its audio (a mouse's press already did).
+      sound.unlock();
       const id = fingers.get(e.pointerId);
       if (id === undefined) return;
       fingers.delete(e.pointerId);
@@ -465,13 +497,6 @@
     return false;
   }
 
-  function placeFiles(game, files) {
-    game.FS.mkdirTree(ASSETS);
-    game.FS.mkdirTree(WRITABLE);
-    for (const [name, bytes] of files)
-      game.FS.writeFile(ASSETS + name, bytes);
-  }
-
   async function main() {
     const canvas = document.getElementById('game');
     if ('serviceWorker' in navigator) {
@@ -488,13 +513,15 @@
     }
     const sound = new SoundPlayer(data.files);
     const text = new TextPainter();
+    let game;
     const zbHost = {
+      files: data.files,
       sound,
       text,
       storage,
-      hostCall: (role, method, arg, folder) => hostCall(game, role, method, arg, folder),
+      hostCall,
+      offerPicture: (name, bytes) => offerPicture(game, name, bytes),
     };
-    let game;
     try {
       game = await createZumbalo({
         zbHost,
@@ -506,12 +533,9 @@
       problem('This browser cannot run the game (' + e + ').');
       return;
     }
-    placeFiles(game, data.files);
     fitCanvas(canvas);
-    const ok = game.ccall('zb_start', 'number',
-                          ['number', 'number', 'string', 'string', 'string', 'number', 'string'],
-                          [canvas.width, canvas.height, ASSETS, WRITABLE, options.lang, options.seed,
-                           options.start]);
+    const ok = game.ccall('zb_start', 'number', ['number', 'number', 'string', 'string', 'number', 'string'],
+                          [canvas.width, canvas.height, WRITABLE, options.lang, options.seed, options.start]);
     if (!ok) {
       problem('The game could not start: this browser gives it no WebGL.');
       return;

@@ -1,0 +1,46 @@
+// The page's file layer: data files from what the page fetched, the writable folder in memory
+// with the store's files also kept in the browser's storage.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/FileSystem.h"
+
+namespace web {
+
+/// Paths outside the writable folder name data files (the asset folder is ""): they are read
+/// from the files the page fetched at start, by name, and cannot be written. Files in the
+/// writable folder live in memory for the page's life; those whose name begins with `kept` (the
+/// store's file and its temporary and set-aside copies) are also written to the browser's
+/// storage on every change and read from it when first asked for, so they survive a reload and
+/// a closed tab. Storage that is full or refused is logged once by the page; the file still
+/// changes in memory and the game plays on.
+class WebFileSystem : public engine::FileSystem {
+public:
+    /// `writable`: the writable folder, ending with '/'.
+    WebFileSystem(std::string writable, std::string kept);
+
+    engine::FileStatus stat(const std::string& path) override;
+    engine::FileRead read(const std::string& path, size_t limit) override;
+    engine::FileStatus write(const std::string& path, const std::string& bytes) override;
+    engine::FileStatus rename(const std::string& from, const std::string& to) override;
+    engine::FileStatus remove(const std::string& path) override;
+    engine::FileStatus syncFolder(const std::string& path) override;
+
+private:
+    /// The name inside the writable folder, or "" for a data file's path.
+    std::string writableName(const std::string& path) const;
+    bool isKept(const std::string& name) const;
+    /// The writable file `name` in memory, fetched from the browser's storage on first use;
+    /// null when there is none.
+    const std::string* written(const std::string& name);
+    void store(const std::string& name, const std::string* bytes);
+
+    std::string m_writable;
+    std::string m_kept;
+    std::map<std::string, std::string> m_files; // writable files by name
+    std::map<std::string, bool> m_askedStorage; // kept names already looked up in storage
+};
+
+} // namespace web

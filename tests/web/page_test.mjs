@@ -1,0 +1,265 @@
+// The page in a real browser: Debian's Chromium, headless with its software WebGL, at 1024x768
+// and device pixel ratio 1, against build/web served on 127.0.0.1.
+//
+//   NODE_PATH=/usr/share/nodejs node --test tests/web/    (scripts/test runs it)
+//
+// ZB_WEB_PAGE names another page folder, ZB_SIM another simulator (default build/dev's). Each
+// test has a server of its own, so each has its own origin: its own storage, service worker
+// and cache, whatever ran before it.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, repo, serve } from './browser.mjs';
+
+const pageDir = process.env.ZB_WEB_PAGE || join(repo, 'build/web');
+const simulator = process.env.ZB_SIM || join(repo, 'build/dev/zumbalo-sim');
+const FRAMES_PER_SECOND = 60;
+// The splash shows for 3 s; at 3.5 s the title screen stands alone.
+const TITLE_FRAME = 210;
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+/** A page of its own origin with the game started: frames only when the test steps them. */
+async function openGame(server, query = '') {
+  const page = await browser.newPage(1024, 768);
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(`${server.url}index.html?test&frame=manual&seed=1${query}`);
+  await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
+  return page;
+}
+
+/** What a page must never do: print an error, throw, or ask another origin for anything. */
+function assertClean(page, server) {
+  const errors = page.console.filter((c) => c.type === 'error' || c.type === 'assert').map((c) => c.text);
+  assert.deepEqual(errors.concat(page.errors), [], 'console errors');
+  const elsewhere = page.requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('data:') &&
+                                                !u.startsWith('blob:') && u !== 'about:blank');
+  assert.deepEqual(elsewhere, [], 'requests outside the page\'s origin');
+}
+
+const seconds = (s) => Math.round(s * FRAMES_PER_SECOND);
+const step = (page, frames) => page.eval(`zumbaloTest.step(${frames})`);
+
+/** A tap as the simulator makes one: finger down, a frame, finger up, a frame. */
+async function tapAt(page, [x, y]) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await step(page, 1);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await step(page, 1);
+}
+
+/** The middle of the named node's box, as a point of the page. */
+async function pointOf(page, name) {
+  const node = await page.eval(`zumbaloTest.dump(${JSON.stringify(name)})`);
+  assert.ok(node, `no node named ${name}`);
+  const [x, y, w, h] = node.box;
+  return page.eval(`zumbaloTest.toPage(${x + w / 2}, ${y + h / 2})`);
+}
+async function tapNode(page, name) {
+  await tapAt(page, await pointOf(page, name));
+}
+
+/** Runs frames until `check(dump)` holds for the named node; fails after `limit` seconds. */
+async function stepUntil(page, name, check, limit, what) {
+  for (let t = 0; t < limit; t += 0.25) {
+    const node = await page.eval(`zumbaloTest.dump(${JSON.stringify(name)})`);
+    if (node && check(node)) return node;
+    await step(page, seconds(0.25));
+  }
+  throw new Error(`no ${what} within ${limit} s`);
+}
+
+test('after the splash the title screen is the simulator\'s picture, with no console error and no request elsewhere',
+  async () => {
+    const server = await serve(pageDir);
+    const work = mkdtempSync(join(tmpdir(), 'zb-web-shot-'));
+    try {
+      const shot = join(work, 'title.png');
+      writeFileSync(join(work, 'title.sim'), `frames ${TITLE_FRAME}\nshot ${shot}\nquit\n`);
+      execFileSync(simulator, ['--seed', '1', '--window', '1024x768', '--data-dir', join(work, 'data'),
+                               join(work, 'title.sim')], { stdio: 'pipe' });
+      const page = await openGame(server);
+      await step(page, TITLE_FRAME - 1);
+      assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
+      const png = readFileSync(shot).toString('base64');
+      // The frame's own pixels against the simulator's, channel by channel.
+      const diff = await page.eval(`(async () => {
+        const frame = zumbaloTest.pixelsAfterFrame();
+        const blob = new Blob([Uint8Array.from(atob(${JSON.stringify(png)}), (c) => c.charCodeAt(0))]);
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const ctx = canvas.getContext('2d');
+        ctx.drawImage(bitmap, 0, 0);
+        const sim = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        if (bitmap.width !== frame.width || bitmap.height !== frame.height)
+          return { size: [frame.width, frame.height, bitmap.width, bitmap.height] };
+        let worst = 0, off = 0;
+        for (let i = 0; i < sim.length; i += 4) {
+          let d = 0;
+          for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(sim[i + c] - frame.rows[i + c]));
+          worst = Math.max(worst, d);
+          if (d > 24) off++;
+        }
+        return { pixels: sim.length / 4, off, worst };
+      })()`);
+      assert.equal(diff.size, undefined, `picture sizes (page w, h, simulator w, h): ${diff.size}`);
+      // Edges of rotated and scaled pictures round differently in two rasterisers: a few
+      // pixels may differ, the picture may not.
+      assert.ok(diff.off / diff.pixels < 0.005,
+                `${diff.off} of ${diff.pixels} pixels differ by more than 24 (worst ${diff.worst})`);
+      assertClean(page, server);
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+      await server.stop();
+    }
+  });
+
+test('a tap on play shows the level screen with its captions; the music loops and the tap sounds', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server);
+    await step(page, TITLE_FRAME);
+    await tapNode(page, 'playButton');
+    await step(page, seconds(2.5));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen');
+
+    const { calls, state } = await page.eval('zumbaloTest.sound()');
+    assert.ok(calls.some((c) => c.call === 'playMusic' && c.file === 'MUSIC.mp3' && c.loop === true),
+              `music started looping: ${JSON.stringify(calls.slice(0, 5))}`);
+    const afterTitle = calls.findIndex((c) => c.call === 'playEffect');
+    assert.ok(afterTitle >= 0, 'the tap on play played an effect');
+    // The first tap let the page's audio start: the music now plays.
+    await page.waitFor('zumbaloTest.sound().state.context === "running"', 5000, 'the audio to start');
+    await page.waitFor('zumbaloTest.sound().state.music.playing', 5000, 'the music to play');
+    assert.equal(state.music.file, 'MUSIC.mp3');
+
+    // The captions were measured and drawn by the page's text painter.
+    const captions = await page.eval(`(() => {
+      const out = [];
+      const walk = (n) => { if (n.type === 'Label') out.push(n); n.children.forEach(walk); };
+      walk(zumbaloTest.dump(''));
+      return out.map((n) => ({ text: n.text, box: n.box }));
+    })()`);
+    assert.ok(captions.length > 0, 'the level screen has captions');
+    for (const c of captions) assert.ok(c.box[2] > 10 && c.box[3] > 10, `caption measured: ${JSON.stringify(c)}`);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
+
+/** Plays Phase 1 rounds by taps until `rounds` were answered right, as a child does: each pin
+ *  that lies still is tapped once, and the right number once the numbers are up. */
+async function playPhase1Rounds(page, rounds) {
+  const pins = ['dogPins[0]', 'dogPins[1]', 'dogPins[2]', 'boyPins[0]', 'boyPins[1]', 'boyPins[2]'];
+  for (let round = 1; round <= rounds; round++) {
+    const counted = new Set();
+    for (let t = 0; ; t += 0.5) {
+      if (t > 40) throw new Error(`round ${round}: no answer buttons after ${t} s (pins tapped: ${[...counted]})`);
+      const button = await page.eval('zumbaloTest.dump("rightButton")');
+      if (counted.size > 0 && button.box[1] > 0 && button.sx > 0.9 && button.actions.length === 0) break;
+      for (const name of pins) {
+        const pin = await page.eval(`zumbaloTest.dump(${JSON.stringify(name)})`);
+        // A lying pin blinks for ever (its hint); a falling one still runs its fall.
+        const still = pin.actions.every((a) => a === 'RepeatForever');
+        if (pin.rotation >= 90 && still && !counted.has(name)) {
+          counted.add(name);
+          await tapNode(page, name);
+          await step(page, seconds(0.3));
+        }
+      }
+      // On the first play a tap throws at once.
+      if (round === 1 && t === 1) await tapAt(page, await page.eval('zumbaloTest.toPage(900, 420)'));
+      await step(page, seconds(0.5));
+    }
+    await tapNode(page, 'rightNumber');
+    // The celebration, then the next round.
+    await step(page, seconds(3.5));
+  }
+}
+
+test('three right Phase 1 rounds played by taps store DoneValOfPhase1 = 1, kept across a reload', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server, '&start=Phase_1');
+    assert.equal(await page.eval('zumbaloTest.stored("DoneValOfPhase1")'), 0);
+    await step(page, seconds(3.5));
+    await playPhase1Rounds(page, 3);
+    assert.equal(await page.eval('zumbaloTest.stored("DoneValOfPhase1")'), 1);
+    const effects = (await page.eval('zumbaloTest.sound()')).calls.filter((c) => c.call === 'playEffect');
+    assert.ok(effects.length >= 3, 'the rounds sounded');
+
+    await page.reload();
+    await page.waitFor('window.zumbaloTest', 30000, 'the game to start again');
+    assert.equal(await page.eval('zumbaloTest.stored("DoneValOfPhase1")'), 1);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
+
+test('a browser that refuses storage logs it once and the game plays on', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await browser.newPage(1024, 768);
+    // As a private window or a full disk answers: every use of the storage throws.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `Object.defineProperty(window, 'localStorage', { get() {
+                 throw new DOMException('The storage is refused.', 'SecurityError'); } });`,
+    });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.goto(`${server.url}index.html?test&frame=manual&seed=1&start=Phase_1`);
+    await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
+    await step(page, seconds(3.5));
+    await playPhase1Rounds(page, 3);
+    assert.equal(await page.eval('zumbaloTest.stored("DoneValOfPhase1")'), 1, 'the progress is kept in memory');
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Phase_1');
+    const warnings = page.console.filter((c) => c.type === 'warning' && /storage/.test(c.text));
+    assert.equal(warnings.length, 1, JSON.stringify(warnings));
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
+
+test('after one visit the page plays with its server gone', async () => {
+  const server = await serve(pageDir);
+  let stopped = false;
+  try {
+    const page = await openGame(server);
+    const build = await page.eval('zumbaloTest.build');
+    // The service worker keeps this build's files in a cache named after it.
+    await page.waitFor('navigator.serviceWorker.controller || navigator.serviceWorker.ready.then(() => true)',
+                       20000, 'the service worker');
+    const cached = await page.waitFor(`(async () => {
+      const c = await caches.open('zumbalo-${build}');
+      const files = await (await fetch('files.json')).json();
+      const have = await Promise.all(files.data.map((f) => c.match('assets/' + encodeURIComponent(f.name))));
+      return have.every(Boolean) && (await c.match('zumbalo.wasm')) ? await caches.keys() : false;
+    })()`, 30000, 'every file in the cache');
+    assert.deepEqual(cached, [`zumbalo-${build}`]);
+
+    await server.stop();
+    stopped = true;
+    await page.reload();
+    await page.waitFor('window.zumbaloTest', 30000, 'the game to start offline');
+    await step(page, TITLE_FRAME);
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
+    await tapNode(page, 'playButton');
+    await step(page, seconds(2.5));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen');
+    const errors = page.console.filter((c) => c.type === 'error').map((c) => c.text);
+    assert.deepEqual(errors.concat(page.errors), []);
+  } finally {
+    if (!stopped) await server.stop();
+  }
+});
