@@ -66,6 +66,12 @@ for mode in folder assets; do
     echo "jni: the VM printed JNI warnings"
     run=1
   fi
+  # Every lookup is one the library lists, and the test host has each (but the deliberately
+  # missing showMore, which goes through the bridge's unlisted-class path and logs nothing here).
+  if grep -E "is not among the host methods|has no static method|has no native method|host: no class" "$work/out"; then
+    echo "jni: a host method the library looks up is unlisted or missing"
+    run=1
+  fi
   if [ -n "${ZB_JNI_KEEP:-}" ]; then
     mkdir -p "$ZB_JNI_KEEP" && cp -r "$work/shots" "$work/$mode/pictures" "$ZB_JNI_KEEP/" && echo "jni: pictures kept in $ZB_JNI_KEEP"
   fi

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "host/HostClasses.h"
+#include "platform/android/HostMethods.h"
 
 namespace android_host {
 
@@ -67,6 +68,7 @@ bool JniHostBridge::callStatic(host::Role role, const char* method, const char* 
         return false;
     }
     bool found = false;
+    isListedHostMethod(host::classPath(role), method, signature);
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
     if (clearException(env, method) || !id) {
         id = nullptr;
@@ -174,6 +176,7 @@ jmethodID HostClass::method(JNIEnv* env, const char* name, const char* signature
     std::lock_guard lock(m_mutex);
     auto it = m_methods.find(key);
     if (it != m_methods.end()) return it->second;
+    isListedHostMethod(m_path.c_str(), name, signature);
     jmethodID id = env->GetStaticMethodID(m_class, name, signature);
     if (clearException(env, name) || !id) {
         id = nullptr;

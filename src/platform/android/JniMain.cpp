@@ -23,6 +23,7 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/AppEntry.h"
 #include "host/HostClasses.h"
+#include "platform/android/HostMethods.h"
 #include "platform/android/JniAssets.h"
 #include "platform/android/JniAudio.h"
 #include "platform/android/JniHostBridge.h"
@@ -209,6 +210,7 @@ void registerAll(JNIEnv* env, const char* classPath, const std::vector<JNINative
         return;
     }
     for (const JNINativeMethod& m : methods) {
+        android_host::isListedHostMethod(classPath, m.name, m.signature);
         if (env->RegisterNatives(cls, &m, 1) != JNI_OK || android_host::clearException(env, m.name))
             engine::log("host: %s has no native method %s%s", classPath, m.name, m.signature);
     }

@@ -1,0 +1,7 @@
+package org.zumbalo.app;
+
+/** Screen names for a tracker; this host keeps none. */
+public class AnalyticsBridge {
+    public static void setTrackerWithTrackingId(String id) {}
+    public static void sendScreen(String name) {}
+}

@@ -1,0 +1,6 @@
+package android.content.res;
+
+/** Compile-only stand-in of the platform class: lets the reference host compile here. */
+public final class Configuration {
+    public java.util.Locale locale;
+}
