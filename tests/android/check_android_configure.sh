@@ -14,7 +14,8 @@ cmake -S "$root/android" -B "$work" -G Ninja -DANDROID=ON -DZB_ANDROID_SYSTEM_DE
   echo "android: the Android build does not configure"
   exit 1
 }
-if grep -iE "sdl|fontconfig" "$work/CMakeCache.txt" "$work/build.ninja"; then
+# (The folder names are left out: a random temporary name may hold the letters "sdl".)
+if cat "$work/CMakeCache.txt" "$work/build.ninja" | sed -e "s|$work||g" -e "s|$root||g" | grep -iE "sdl|fontconfig"; then
   echo "android: the Android build looks for or builds SDL or fontconfig code"
   exit 1
 fi
