@@ -42,6 +42,8 @@ public class GameRenderer implements GLSurfaceView.Renderer {
     }
 
     public static native void nativeSetPaths(String assets, String writable, String language);
+    /** "exact" (the default: the design area fills the surface) or "keep-shape". */
+    public static native void nativeSetFit(String mode);
     public static native void nativeInit(int width, int height);
     public static native void nativeResize(int width, int height);
     public static native void nativeRender();
