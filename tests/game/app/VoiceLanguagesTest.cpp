@@ -1,5 +1,5 @@
-// The game speaks the child's language: a Phase 1 round in each language counts the pins in that
-// language's number words and speaks no English line, and a language picked in the popup speaks
+// The game speaks the child's language: the scenario of every screen, played in each language,
+// speaks that language's lines and number words only, and a language picked in the popup speaks
 // from the next line on.
 #include <gtest/gtest.h>
 
@@ -22,18 +22,21 @@ std::string bytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A first Phase 1 round: the throw, every pin counted, the right number, the praise.
-const char* kRound =
-    "wait 3.5\n"
-    "tap 900 420\n"
-    "wait 4.5\n"
-    "tapnode dogPins[0]\nwait 0.3\ntapnode dogPins[1]\nwait 0.3\ntapnode dogPins[2]\nwait 0.3\n"
-    "tapnode boyPins[0]\nwait 0.3\ntapnode boyPins[1]\nwait 0.3\ntapnode boyPins[2]\n"
-    "wait 1.5\n"
-    "tapnode rightNumber\n"
-    "wait 3.5\n";
+// The scenario scripts of every screen, each with the screen it starts on.
+struct Scenario {
+    const char* file;
+    const char* start;
+    const char* numbers; // the number voices this screen speaks
+};
+const Scenario kScenarios[] = {
+    {"title_screen.sim", "", ""},
+    {"level_screen.sim", "Level_screen", ""},
+    {"phase1_round.sim", "Phase_1", "[1-6]\\.mp3"},
+    {"phase2_round.sim", "Phase_2", "sound_[0-9]+\\.mp3"},
+    {"phase3_round.sim", "Phase_3", "sound_[0-9]+\\.mp3"},
+};
 
-TEST(VoiceLanguages, APhaseOneRoundCountsInTheChosenLanguageOnly) {
+TEST(VoiceLanguages, EveryScreenSpeaksTheChosenLanguageOnlyWithItsOwnNumberWords) {
     struct Case {
         int id;
         const char* code;
@@ -42,34 +45,40 @@ TEST(VoiceLanguages, APhaseOneRoundCountsInTheChosenLanguageOnly) {
                           {6, "ja"}, {7, "nl"}, {8, "ar"}, {9, "hi"}, {10, "en"}};
     const fs::path assets = ZB_BUILT_ASSETS;
     if (!fs::exists(assets / "VoiceLines.json")) GTEST_SKIP() << "assets not built";
-    const std::regex number("[1-6]\\.mp3");
+    const fs::path scenarios = fs::path(ZB_TEST_FIXTURES) / ".." / "scenarios";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        headless::Options o;
-        o.assets = assets.string();
-        o.start = "Phase_1";
-        o.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", std::to_string(c.id)}};
-        headless::Simulator sim(o);
-        sim.startup();
-        std::string error;
-        ASSERT_TRUE(sim.runScript(kRound, &error)) << error;
+        for (const Scenario& scenario : kScenarios) {
+            SCOPED_TRACE(std::string(c.code) + " " + scenario.file);
+            headless::Options o;
+            o.assets = assets.string();
+            o.start = scenario.start;
+            o.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", std::to_string(c.id)}};
+            headless::Simulator sim(o);
+            sim.startup();
+            std::string error;
+            ASSERT_TRUE(sim.runScript(bytes(scenarios / scenario.file), &error)) << error;
 
-        std::vector<std::string> numbers, voices;
-        for (const json& e : sim.events("sfx.play")) {
-            const std::string file = e["file"];
-            const std::string lang = e["lang"];
-            if (lang.empty()) continue; // an effect, shared by every language
-            voices.push_back(file);
-            EXPECT_EQ(lang, c.code) << file << " played in another language";
-            if (std::regex_match(file, number)) numbers.push_back(file);
-        }
-        EXPECT_GE(numbers.size(), 2u) << "the counted pins and the total are spoken";
-        EXPECT_GE(voices.size(), numbers.size() + 2) << "the instruction and the praise are spoken too";
-        // The words heard are the language's own, not a copy of the English file.
-        for (const std::string& file : numbers) {
-            if (std::string(c.code) == "en") continue;
-            ASSERT_TRUE(fs::exists(assets / c.code / file)) << file;
-            EXPECT_NE(bytes(assets / c.code / file), bytes(assets / file)) << file;
+            std::vector<std::string> numbers;
+            const std::regex number(scenario.numbers);
+            for (const json& e : sim.events("sfx.play")) {
+                const std::string file = e["file"];
+                const std::string lang = e["lang"];
+                if (lang.empty()) continue; // an effect, shared by every language
+                EXPECT_EQ(lang, c.code) << file << " played in another language";
+                if (*scenario.numbers && std::regex_match(file, number)) numbers.push_back(file);
+            }
+            for (const json& e : sim.events("log")) {
+                EXPECT_EQ(e["text"].get<std::string>().rfind("voices:", 0), std::string::npos) << e["text"];
+            }
+            if (*scenario.numbers) {
+                EXPECT_GE(numbers.size(), 2u) << "numbers are spoken";
+            }
+            // The words heard are the language's own, not a copy of the English file.
+            for (const std::string& file : numbers) {
+                if (std::string(c.code) == "en") continue;
+                ASSERT_TRUE(fs::exists(assets / c.code / file)) << file;
+                EXPECT_NE(bytes(assets / c.code / file), bytes(assets / file)) << file;
+            }
         }
     }
 }
