@@ -21,6 +21,7 @@
 #include "game/phases/phase1/Phase_1.h"
 #include "platform/headless/Simulator.h"
 #include "game/SimStart.h"
+#include "../Timeline.h"
 
 namespace {
 
@@ -626,6 +627,106 @@ TEST(Phase1Scenario, TheReplayableRoundPlaysToTheNextRound) {
     EXPECT_EQ(scenes.back()["name"], "Phase_1");
     EXPECT_EQ(First_Time_Hint, 2);
     EXPECT_EQ(Play_Score, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A Phase 1 round's end after the right tap, event by event: a round without a progress step
+// (the next round 3 s later) and the third right round, whose step comes at once and whose next
+// round waits 4.8 s more.
+TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
+    struct Case {
+        const char* name;
+        int playScore;
+        double seconds;
+        std::vector<zbtest::TimelineEvent> expected;
+    } cases[] = {
+        {"no step",
+         0,
+         3.2,
+         {
+             {0.000, "store LearnPhase1_HighestStep=0"},
+             {0.000, "store LearnPhase1_Rounds=1"},
+             {0.000, "store LearnPhase1_FirstTry=1"},
+             {0.000, "store LearnPhase1_LargestNumber=4"},
+             {0.000, "store LearnPhase1_LastDay=20260105"},
+             {0.000, "anim dog Happy"},
+             {0.000, "anim dog Happy"},
+             {0.000, "anim dog idle_without_ball"},
+             {0.000, "anim boy Jump"},
+             {0.000, "anim boy Jump"},
+             {0.000, "sound Ph1_kid hooray.mp3"},
+             {0.000, "anim boy Left_Eb"},
+             {0.000, "anim boy Idle"},
+             {0.000, "sound 4.mp3"},
+             {0.500, "sound Ph1_dog.mp3"},
+             {1.767, "sound Ph1_dog.mp3"},
+             {1.883, "sound Ph1_kid hooray.mp3"},
+             {3.000, "sound Curtain UP.mp3"},
+             {3.000, "sound LET'S PLAY AGAIN .mp3"},
+             {3.000, "anim dog idle_without_ball"},
+             {3.000, "anim dog idle_without_ball"},
+             {3.000, "anim dog catch_ball"},
+             {3.000, "anim dog idle_with_ball"},
+             {3.000, "anim boy Idle"},
+             {3.000, "anim boy Idle"},
+             {3.000, "anim boy Ball_Catch"},
+             {3.000, "anim boy Ball_Idle"},
+             {3.000, "transition Phase_1"},
+             {3.000, "scene Phase_1"},
+         }},
+        {"step",
+         2,
+         8.0,
+         {
+             {0.000, "store LearnPhase1_HighestStep=0"},
+             {0.000, "store LearnPhase1_Rounds=1"},
+             {0.000, "store LearnPhase1_FirstTry=1"},
+             {0.000, "store LearnPhase1_LargestNumber=4"},
+             {0.000, "store LearnPhase1_LastDay=20260105"},
+             {0.000, "anim dog Happy"},
+             {0.000, "anim dog Happy"},
+             {0.000, "anim dog idle_without_ball"},
+             {0.000, "anim boy Jump"},
+             {0.000, "anim boy Jump"},
+             {0.000, "sound Ph1_kid hooray.mp3"},
+             {0.000, "anim boy Left_Eb"},
+             {0.000, "anim boy Idle"},
+             {0.000, "sound 4.mp3"},
+             {0.500, "sound Ph1_dog.mp3"},
+             {1.767, "sound Ph1_dog.mp3"},
+             {1.883, "sound Ph1_kid hooray.mp3"},
+             {3.000, "store LearnPhase1_HighestStep=1"},
+             {3.000, "store DoneValOfPhase1=1"},
+             {3.000, "touch off"},
+             {3.000, "back key off"},
+             {4.500, "sound PARTICLE.mp3"},
+             {7.000, "touch on"},
+             {7.800, "sound Curtain UP.mp3"},
+             {7.800, "sound LET'S PLAY AGAIN .mp3"},
+             {7.800, "anim dog idle_without_ball"},
+             {7.800, "anim dog idle_without_ball"},
+             {7.800, "anim dog catch_ball"},
+             {7.800, "anim dog idle_with_ball"},
+             {7.800, "anim boy Idle"},
+             {7.800, "anim boy Idle"},
+             {7.800, "anim boy Ball_Catch"},
+             {7.800, "anim boy Ball_Idle"},
+             {7.800, "transition Phase_1"},
+             {7.800, "scene Phase_1"},
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phase1Sim s({.firstTimeHint = 2, .playScore = c.playScore, .draws = kDog3Boy1});
+        countAll(s);
+        zbtest::TimelineRecorder timeline(*s.sim, s.phase());
+        ASSERT_TRUE(s.tapNode("rightNumber"));
+        auto got = timeline.run(c.seconds);
+        zbtest::expectTimeline(got, c.expected);
+    }
 }
 
 } // namespace
