@@ -6,6 +6,7 @@ function generate(out_dir, manifest) that writes its files and records each one 
 with add(manifest, name, description). The output is byte-for-byte the same on every run.
 """
 import argparse
+import fcntl
 import importlib
 import json
 import os
@@ -24,6 +25,14 @@ def main():
     parser.add_argument("--only", nargs="*", default=None, help="run only these modules")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    # One generator at a time per folder: a second build started on the same folder waits for the
+    # first, then writes the same bytes again.
+    with open(os.path.normpath(args.out) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        generate_all(args)
+
+
+def generate_all(args):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     manifest = {}
     for name in MODULES:

@@ -11,9 +11,10 @@ spoken faster, then sped up by sox, and finally trimmed to fit.
     sounds.py --check DIR            checks the written files: present, within limits, audible,
                                      not clipped, music loop starting and ending silent
 
-The output is byte-for-byte the same on every run: espeak-ng and lame are deterministic, sox runs
-in repeatable mode (-R, fixed random seed for noise and plucks) without dither, and no tag holds a
-date.
+The output is byte-for-byte the same on every run and every build: espeak-ng and lame are
+deterministic, sox runs in repeatable mode (-R, fixed random seed for noise and plucks) without
+dither, no tag holds a date, every tool runs in one fixed environment (TOOL_ENV), and each file is
+put in place whole (two generators writing one folder at once cannot mix their bytes).
 """
 import argparse
 import os
@@ -266,8 +267,15 @@ EFFECT_DESCRIPTIONS = {
 # Running the tools.
 # --------------------------------------------------------------------------------------------
 
+# Every tool runs in the same environment whoever builds: the caller's PATH and nothing else of
+# theirs. Variables such as SOX_OPTS (extra sox options), LAMEOPT (extra lame options),
+# ESPEAK_DATA_PATH (another voice data folder) or the locale would otherwise change the bytes
+# written.
+TOOL_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8", "TZ": "UTC"}
+
+
 def run(args):
-    result = subprocess.run([str(a) for a in args], capture_output=True, text=True)
+    result = subprocess.run([str(a) for a in args], capture_output=True, text=True, env=TOOL_ENV)
     if result.returncode != 0:
         raise RuntimeError("%s failed (%d): %s" % (args[0], result.returncode, result.stderr.strip()))
     return result.stdout
@@ -290,7 +298,7 @@ def encode(wav, mp3):
 
 def stats(path):
     """Maximum amplitude and RMS of a sound file, as measured by sox."""
-    text = subprocess.run(["sox", path, "-n", "stat"], capture_output=True, text=True).stderr
+    text = subprocess.run(["sox", path, "-n", "stat"], capture_output=True, text=True, env=TOOL_ENV).stderr
     values = {}
     for line in text.splitlines():
         key, _, value = line.partition(":")
@@ -305,9 +313,18 @@ def finish(wav, out_path, peak_db, tmp):
     """Normalises to the given peak, resamples to the output rate and writes the MP3."""
     final = os.path.join(tmp, "final.wav")
     sox(wav, "-r", RATE, "-b", 16, "-c", 1, final, "gain", "-n", peak_db)
-    part = out_path + ".part"
-    encode(final, part)
-    os.replace(part, out_path)
+    # The MP3 is written under a name of its own and then put in place in one step, so that two
+    # generators writing the same folder at once (two builds started together) never write into
+    # one file: each puts a whole file in place, and both files have the same bytes.
+    fd, part = tempfile.mkstemp(prefix=".", suffix=".part", dir=os.path.dirname(out_path) or ".")
+    os.close(fd)
+    try:
+        encode(final, part)
+        os.replace(part, out_path)
+    except BaseException:
+        if os.path.exists(part):
+            os.remove(part)
+        raise
 
 
 # --------------------------------------------------------------------------------------------
@@ -673,7 +690,7 @@ def check_one(name, folder):
         # The loop point: the first and last 20 ms must be quiet.
         for where, args in (("start", ["trim", 0, 0.02]), ("end", ["reverse", "trim", 0, 0.02])):
             text = subprocess.run(["sox", path, "-n"] + [str(a) for a in args] + ["stat"],
-                                  capture_output=True, text=True).stderr
+                                  capture_output=True, text=True, env=TOOL_ENV).stderr
             edge = max(abs(float(line.split(":")[1])) for line in text.splitlines()
                        if line.startswith(("Maximum amplitude", "Minimum amplitude")))
             if edge > 0.05:
