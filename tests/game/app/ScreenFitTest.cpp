@@ -18,6 +18,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/Globals.h"
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(ScreenFit, KeepShapeShowsTheDesignAreaAtFourByThreeWithTheBackgroundBesideI
                      (c.keepShape ? " keep-shape" : " exact"));
         Simulator sim(
             Options{.windowWidth = c.w, .windowHeight = c.h, .keepShape = c.keepShape, .start = "Phase_1"});
-        sim.startup();
+        ASSERT_TRUE(zbtest::started(sim));
         sim.wait(3.5);
         EXPECT_FALSE(isIphone5) << "no tall-phone flags";
         EXPECT_EQ(I5_Width, 0);
@@ -102,7 +103,7 @@ TEST(ScreenFit, KeepShapeShowsTheDesignAreaAtFourByThreeWithTheBackgroundBesideI
 // a finger that comes down in a band reaches nothing.
 TEST(ScreenFit, TouchesFollowTheKeptShapeAndTheBandsTakeNone) {
     Simulator sim(Options{.windowWidth = 2340, .windowHeight = 1080, .keepShape = true, .start = "Phase_1"});
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(3.5);
     auto touchLines = [&] {
         size_t n = 0;

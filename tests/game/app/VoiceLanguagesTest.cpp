@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/Simulator.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(VoiceLanguages, EveryScreenSpeaksTheChosenLanguageOnlyWithItsOwnNumberWords
             o.start = scenario.start;
             o.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", std::to_string(c.id)}};
             headless::Simulator sim(o);
-            sim.startup();
+            ASSERT_TRUE(zbtest::started(sim));
             std::string error;
             ASSERT_TRUE(sim.runScript(bytes(scenarios / scenario.file), &error)) << error;
 
@@ -89,7 +90,7 @@ TEST(VoiceLanguages, ALanguagePickedInThePopupSpeaksFromTheNextLine) {
     o.assets = ZB_BUILT_ASSETS;
     o.start = "Main_screen";
     headless::Simulator sim(o);
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     sim.wait(3.4);
     auto titleVoices = [&] {
         std::vector<std::string> langs;

@@ -23,6 +23,7 @@
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
 #include "../phase2/Phase2Support.h"
+#include "game/SimStart.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ TEST(LearningRecord, ValuesADamagedStoreHoldsReadAsSoundOnes) {
         {9, INT_MAX, INT_MAX, 3, {9, INT_MAX, INT_MAX, 3, 0}},
     };
     Simulator sim(titleOptions());
-    sim.startup();
+    ASSERT_TRUE(zbtest::started(sim));
     engine::UserDefault& store = engine::UserDefault::getInstance();
     for (const Case& c : cases) {
         store.setIntegerForKey(LearningRecord::key(1, "HighestStep").c_str(), c.step);
