@@ -62,6 +62,19 @@ struct MonkeyReport {
     std::string summary() const;
 };
 
+/// The outcome of random tapping against the parental gate.
+struct GateReport {
+    uint64_t attempts = 0;
+    /// Attempts the taps got through.
+    uint64_t passed = 0;
+    /// Attempts that ended at the 30 s limit rather than on a wrong key.
+    uint64_t timedOut = 0;
+    uint64_t taps = 0;
+    double gameSeconds = 0;
+    /// One line: attempts, passes and the pass rate.
+    std::string summary() const;
+};
+
 /// Sends random events to a started simulator and checks the invariants after each.
 class Monkey {
 public:
@@ -81,6 +94,10 @@ public:
     /// the monkey plays steadily for a stretch (no back key, no way-out buttons, answers first,
     /// time for the rounds' timers), so that rounds are won and progress is stored.
     MonkeyReport run(uint64_t events);
+    /// Opens the title screen's parental gate `attempts` times (the title screen is started if
+    /// another runs) and sends each gate the monkey's random taps, aimed at what is on screen as
+    /// in run(), plus taps anywhere and several fingers, until it closes or lets them through.
+    GateReport tryGate(uint64_t attempts);
     /// The script lines sent so far, one a line.
     const std::string& script() const { return m_script; }
     /// The replay script: a header saying how to run it, every line sent, then check.

@@ -14,13 +14,27 @@ struct Entry {
     CommandKind kind;
 };
 constexpr Entry kCommands[] = {
-    {"wait", CommandKind::Wait},       {"frames", CommandKind::Frames},   {"tap", CommandKind::Tap},
-    {"down", CommandKind::Down},       {"move", CommandKind::Move},       {"up", CommandKind::Up},
-    {"tapnode", CommandKind::TapNode}, {"back", CommandKind::Back},       {"pause", CommandKind::Pause},
-    {"resume", CommandKind::Resume},   {"surface", CommandKind::Surface}, {"host", CommandKind::Host},
-    {"rand", CommandKind::Rand},       {"dump", CommandKind::Dump},       {"shot", CommandKind::Shot},
-    {"quit", CommandKind::Quit},       {"touches", CommandKind::Touches}, {"start", CommandKind::Start},
-    {"monkey", CommandKind::Monkey},   {"check", CommandKind::Check},
+    {"wait", CommandKind::Wait},
+    {"frames", CommandKind::Frames},
+    {"tap", CommandKind::Tap},
+    {"down", CommandKind::Down},
+    {"move", CommandKind::Move},
+    {"up", CommandKind::Up},
+    {"tapnode", CommandKind::TapNode},
+    {"back", CommandKind::Back},
+    {"pause", CommandKind::Pause},
+    {"resume", CommandKind::Resume},
+    {"surface", CommandKind::Surface},
+    {"host", CommandKind::Host},
+    {"rand", CommandKind::Rand},
+    {"dump", CommandKind::Dump},
+    {"shot", CommandKind::Shot},
+    {"quit", CommandKind::Quit},
+    {"touches", CommandKind::Touches},
+    {"start", CommandKind::Start},
+    {"monkey", CommandKind::Monkey},
+    {"check", CommandKind::Check},
+    {"gatemonkey", CommandKind::GateMonkey},
 };
 
 constexpr const char* kHostMethods[] = {"ScaleMyView", "saveShareCallback", "isAdColonyAdAvailable",
@@ -203,13 +217,16 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         if (args != 1) return fail("start needs one screen name");
         cmd.name = std::string(words[1]);
         break;
-    case CommandKind::Monkey: {
+    case CommandKind::Monkey:
+    case CommandKind::GateMonkey: {
+        const std::string name = commandName(cmd.kind);
+        const char* what = cmd.kind == CommandKind::Monkey ? " events" : " attempts";
         uint64_t n, seed = 0;
         if (args < 1 || args > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) || isHex(words[1]))
-            return fail("monkey needs a number of events from 0 to " + std::to_string(kMaxMonkeyEvents) +
-                        " and maybe a 32-bit seed");
+            return fail(name + " needs a number of" + what + " from 0 to " +
+                        std::to_string(kMaxMonkeyEvents) + " and maybe a 32-bit seed");
         if (args == 2 && !parseUnsigned(words[2], std::numeric_limits<uint32_t>::max(), seed))
-            return fail("monkey: " + quoted(words[2]) + " is not a 32-bit unsigned seed");
+            return fail(name + ": " + quoted(words[2]) + " is not a 32-bit unsigned seed");
         cmd.count = n;
         cmd.seed = static_cast<uint32_t>(seed);
         cmd.hasSeed = args == 2;

@@ -28,10 +28,11 @@ enum class CommandKind {
     Dump,
     Shot,
     Quit,
-    Touches, ///< one touch phase (or a cancel) for several fingers at once
-    Start,   ///< replace the running scene with a screen's scene, as --start does
-    Monkey,  ///< a seeded run of random events with invariant checks
-    Check,   ///< the monkey's invariant checks, once
+    Touches,    ///< one touch phase (or a cancel) for several fingers at once
+    Start,      ///< replace the running scene with a screen's scene, as --start does
+    Monkey,     ///< a seeded run of random events with invariant checks
+    Check,      ///< the monkey's invariant checks, once
+    GateMonkey, ///< the monkey's random taps against the parental gate, opened again and again
 };
 
 /// One parsed script line.
@@ -62,7 +63,7 @@ struct Command {
         float x, y;
     };
     std::vector<FingerPoint> fingers;
-    /// monkey: the number of events and, when hasSeed, the seed.
+    /// monkey: the number of events, gatemonkey: of attempts; when hasSeed, the seed.
     uint64_t count = 0;
     uint32_t seed = 0;
     bool hasSeed = false;

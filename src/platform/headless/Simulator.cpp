@@ -255,6 +255,11 @@ bool Simulator::execute(const Command& c, std::string* error) {
             }
             break;
         }
+        case CommandKind::GateMonkey: {
+            Monkey monkey(*this, c.hasSeed ? c.seed : m_options.seed);
+            std::fprintf(stderr, "%s", monkey.tryGate(c.count).summary().c_str());
+            break;
+        }
         case CommandKind::Check:
             if (std::string broken = checkInvariants(*this); !broken.empty()) {
                 m_failed = true;

@@ -102,6 +102,13 @@ TEST(ScriptParser, FingersMonkeyAndTheirLimits) {
     EXPECT_EQ(monkey.command.seed, 4294967295u);
     EXPECT_TRUE(monkey.command.hasSeed);
     EXPECT_FALSE(ScriptParser::parseLine("monkey 5", 1).command.hasSeed);
+    auto gate = ScriptParser::parseLine("gatemonkey 40000 3", 1);
+    ASSERT_TRUE(gate.ok) << gate.error;
+    EXPECT_EQ(gate.command.kind, CommandKind::GateMonkey);
+    EXPECT_EQ(gate.command.count, 40000u);
+    EXPECT_EQ(gate.command.seed, 3u);
+    EXPECT_FALSE(ScriptParser::parseLine("gatemonkey", 1).ok);
+    EXPECT_FALSE(ScriptParser::parseLine("gatemonkey 5 -1", 1).ok);
 
     const char* bad[] = {"tap 1 2 3",
                          "down 1 2 10",

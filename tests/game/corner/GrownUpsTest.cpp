@@ -20,6 +20,7 @@
 #include "game/screens/Main_screen.h"
 #include "game/screens/commonProgressBar.h"
 #include "game/screens/ParentalGate.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
 #include "../phase2/Phase2Support.h"
@@ -197,6 +198,19 @@ TEST(ParentalGate, EachOpeningAsksANewQuestionOnANewKeypad) {
     EXPECT_EQ(std::vector<int>(t.gate()->answer, t.gate()->answer + 4), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(std::vector<int>(t.gate()->keypad, t.gate()->keypad + 10),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The full measurement is scripts/monkey-gate; here a short run shows that random taps reach
+// the keys and end attempts on wrong ones, and that they do not get through.
+TEST(ParentalGate, TheMonkeysRandomTapsDoNotGetThrough) {
+    Title t(titleOptions());
+    headless::Monkey monkey(t.sim, 11);
+    headless::GateReport report = monkey.tryGate(1000);
+    EXPECT_EQ(report.attempts, 1000u);
+    EXPECT_LE(report.passed, 2u) << "about one in 10,000 may pass";
+    EXPECT_LT(report.timedOut, report.attempts / 20) << "the taps reach the keys";
+    EXPECT_GE(report.taps, report.attempts);
+    EXPECT_NE(t.title(), nullptr) << "no tap reached the title screen under the gate";
 }
 
 TEST(ParentalGate, WordsInEveryLanguageReadInItsDirection) {
