@@ -1,6 +1,7 @@
 // Layout names: design positions and scales computed from My_ScreenSize.
 #pragma once
 
+#include "engine/scene/Node.h"
 #include "game/app/Globals.h"
 
 /// W / (W < H ? 768 : 1024).
@@ -22,4 +23,11 @@ inline float designY(float v) {
 /// The mean of the two axis factors.
 inline float designScale() {
     return (designScaleX() + designScaleY()) * 0.5f;
+}
+
+/// Scales `node` (a caption) down so that it is at most `maxWidth` wide; a narrower one keeps
+/// scale 1. Translations differ in length, and a long one must not run into its neighbour.
+inline void fitWidth(engine::Node* node, float maxWidth) {
+    const float w = node->getContentSize().width;
+    node->setScale(w > maxWidth && w > 0 ? maxWidth / w : 1.0f);
 }

@@ -122,10 +122,11 @@ void GrownUpsCorner::buildHeader() {
         icon->setPosition(designX(kValueX[c]), designY(kHeaderY));
         icon->setScale(designScale());
         addChild(icon, 2);
-        addChild(caption(OrbMultiLanguageString(kColumns[c].caption), 17,
-                         {designX(kValueX[c]), designY(kCaptionY)},
-                         "columnCaptions[" + std::to_string(c) + "]"),
-                 2);
+        engine::Label* label =
+            caption(OrbMultiLanguageString(kColumns[c].caption), 17,
+                    {designX(kValueX[c]), designY(kCaptionY)}, "columnCaptions[" + std::to_string(c) + "]");
+        fitWidth(label, designX(kValueX[1] - kValueX[0] - 8));
+        addChild(label, 2);
     }
 }
 
@@ -149,6 +150,7 @@ void GrownUpsCorner::buildRow(int phase, std::vector<engine::MenuItem*>& items) 
     }
     row.confirmCaption = caption(OrbMultiLanguageString("Clear this phase?"), 20, {designX(kValueX[4]), y},
                                  rowName("confirmCaption", phase));
+    fitWidth(row.confirmCaption, designX(kResetX - kValueX[3] - 80));
     row.confirmCaption->setVisible(false);
     addChild(row.confirmCaption, 2);
 

@@ -98,6 +98,7 @@ void ParentalGate::buildPanel() {
     addChild(title, 2);
     instruction = caption(OrbMultiLanguageString("Tap these numbers in order"), 30,
                           {designX(512), designY(606)}, "instruction");
+    fitWidth(instruction, designX(820));
     addChild(instruction, 2);
 
     // Reading order: left to right, or right to left in Arabic (the first word on the right).
@@ -106,6 +107,7 @@ void ParentalGate::buildPanel() {
         const float x = designX(512 + direction * (static_cast<float>(i) - 1.5f) * 190);
         answerWords[i] = caption(OrbMultiLanguageString(kDigitWords[answer[i]]), 46, {x, designY(546)},
                                  indexed("answerWords", i).c_str());
+        fitWidth(answerWords[i], designX(180));
         addChild(answerWords[i], 2);
         answerMarks[i] = engine::Sprite::create("Gate_Mark.png");
         answerMarks[i]->setName(indexed("answerMarks", i));
