@@ -4,6 +4,7 @@
 //   game_bench draws SCREEN|SCRIPT.sim SECONDS    draw calls per frame with the off-screen renderer
 //   game_bench rounds N                           Phase 3 nodes and memory after 1 and N rounds
 //   game_bench session SECONDS                    every screen in turn, drawn; peak memory
+//   game_bench textures SECONDS                   every screen in turn, drawn; GPU texture memory
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -147,10 +148,49 @@ int session(double seconds) {
     return 0;
 }
 
+json memoryJson(const render::TextureMemory& m) {
+    return {{"bytes", m.screenBytes()}, {"page_bytes", m.pageBytes},
+            {"pages", m.pages},         {"picture_bytes", m.pictureBytes},
+            {"pictures", m.pictures},   {"label_bytes", m.labelBytes},
+            {"labels", m.labels},       {"rgba8888_bytes", m.rgba8888Bytes}};
+}
+
+int textures(double seconds) {
+    // As the session: the splash, then every screen in turn; every frame is drawn while a
+    // screen comes in (the change's peak), every tenth one after.
+    bench::Player p("");
+    if (!render::installOffscreenPainter()) return 1;
+    render::Renderer* r = render::offscreenRenderer();
+    render::TextureMemory held, peak;
+    unsigned long changeUntil = 0;
+    p.setAfterFrame([&] {
+        unsigned long frame = engine::Director::getInstance()->getTotalFrames();
+        if (frame > changeUntil && frame % 10) return;
+        if (paintFrame(p) < 0) return;
+        render::TextureMemory m = r->textureMemory();
+        if (m.screenBytes() > peak.screenBytes()) peak = m;
+        if (frame > changeUntil && m.screenBytes() > held.screenBytes()) held = m;
+    });
+    const std::vector<std::string> screens = {"Main_screen", "Level_screen", "Phase_1", "Phase_2", "Phase_3"};
+    p.wait(3);
+    for (const std::string& s : screens) {
+        held = peak = {};
+        changeUntil = engine::Director::getInstance()->getTotalFrames() + 60;
+        if (s != "Main_screen") p.open(s);
+        if (!bench::playScreen(p, s, seconds)) continue;
+        print({{"screen", s},
+               {"held", memoryJson(held)},
+               {"change_peak", memoryJson(peak)},
+               {"rss_kb", bench::residentKb()}});
+    }
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: game_bench frames|calls|draws SCREEN|SCRIPT.sim SECONDS\n"
                          "       game_bench rounds N\n"
-                         "       game_bench session SECONDS\n");
+                         "       game_bench session SECONDS\n"
+                         "       game_bench textures SECONDS\n");
     return 2;
 }
 
@@ -170,5 +210,6 @@ int main(int argc, char** argv) {
     if (mode == "draws" && args.size() == 3) return draws(args[1], std::atof(args[2].c_str()));
     if (mode == "rounds" && args.size() == 2) return rounds(std::atoi(args[1].c_str()));
     if (mode == "session" && args.size() == 2) return session(std::atof(args[1].c_str()));
+    if (mode == "textures" && args.size() == 2) return textures(std::atof(args[1].c_str()));
     return usage();
 }

@@ -30,15 +30,16 @@ void AtlasPacker::reset() {
     m_freeStale = false;
 }
 
-std::optional<AtlasRect> AtlasPacker::allocate(int w, int h) {
-    if (w <= 0 || h <= 0 || w > m_width || h > m_height) return std::nullopt;
+std::optional<AtlasRect> AtlasPacker::allocate(int w, int h, int rows) {
+    if (rows < 0 || rows > m_height) rows = m_height;
+    if (w <= 0 || h <= 0 || w > m_width || h > rows) return std::nullopt;
     if (m_freeStale) rebuildFree();
     // The free rectangle whose shorter leftover side is shortest, then whose longer one is;
     // ties go to the one nearest the top left, so the page fills from there.
     const AtlasRect* best = nullptr;
     int bestShort = INT_MAX, bestLong = INT_MAX;
     for (const AtlasRect& f : m_free) {
-        if (f.w < w || f.h < h) continue;
+        if (f.w < w || f.h < h || f.y + h > rows) continue;
         int dw = f.w - w, dh = f.h - h;
         int shortSide = std::min(dw, dh), longSide = std::max(dw, dh);
         bool better = shortSide < bestShort || (shortSide == bestShort && longSide < bestLong) ||

@@ -21,8 +21,9 @@ class AtlasPacker {
 public:
     /// A packer for a width x height page, empty.
     AtlasPacker(int width, int height);
-    /// A place for a w x h rectangle, or none when the page has no room for it.
-    std::optional<AtlasRect> allocate(int w, int h);
+    /// A place for a w x h rectangle within the page's first `rows` rows (all of them by
+    /// default), or none when they have no room for it.
+    std::optional<AtlasRect> allocate(int w, int h, int rows = -1);
     /// Gives a place back; `rect` must come from allocate() since the last reset().
     void release(const AtlasRect& rect);
     /// Forgets every place: the whole page is free again.

@@ -201,6 +201,7 @@ void Renderer::reloadGLState() {
     m_fboW = m_fboH = 0;
     m_glTexture = 0;
     m_labels.clear();
+    m_gpuTextures.clear();
     for (auto& page : m_pages)
         if (page) page->name = 0;
     ensureGL();
@@ -234,14 +235,14 @@ void Renderer::reloadGLState() {
 }
 
 unsigned Renderer::makePageTexture(Page& page) {
-    page.name = makeTexture(m_pageSize, m_pageSize, nullptr, "an atlas page");
+    page.name = newTexture(GpuUse::Page, m_pageSize, page.rows, nullptr, "an atlas page");
     if (!page.name) return 0;
     m_glTexture = page.name;
     // Cleared to transparent a band at a time, so that no page-sized buffer is needed.
     constexpr int kBand = 64;
     std::vector<unsigned char> clear(static_cast<size_t>(m_pageSize) * kBand * 4, 0);
-    for (int y = 0; y < m_pageSize; y += kBand)
-        ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, m_pageSize - y), GL_RGBA,
+    for (int y = 0; y < page.rows; y += kBand)
+        ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, page.rows - y), GL_RGBA,
                               GL_UNSIGNED_BYTE, clear.data()));
     // A white 1 x 1 picture in its own gutter at the page's first place.
     const unsigned char white[9 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
@@ -253,10 +254,11 @@ unsigned Renderer::makePageTexture(Page& page) {
     return page.name;
 }
 
-int Renderer::newPage() {
-    auto page = std::make_unique<Page>(m_pageSize);
+int Renderer::newPage(int rows) {
+    auto page = std::make_unique<Page>(m_pageSize, rows);
     page->packer.allocate(3, 3); // the white texel's place, see makePageTexture()
-    page->whiteU = page->whiteV = 1.5f / static_cast<float>(m_pageSize);
+    page->whiteU = 1.5f / static_cast<float>(m_pageSize);
+    page->whiteV = 1.5f / static_cast<float>(rows);
     makePageTexture(*page);
     for (size_t i = 0; i < m_pages.size(); ++i)
         if (!m_pages[i]) {
@@ -270,7 +272,8 @@ int Renderer::newPage() {
 bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h) {
     if (pixels.size() != static_cast<size_t>(w) * h * 4) return false;
     if (u.page < 0) {
-        u.region = {makeTexture(w, h, pixels.data(), u.texture->getFileName().c_str()), 0, 0, 1, 1};
+        u.region = {newTexture(GpuUse::Picture, w, h, pixels.data(), u.texture->getFileName().c_str()), 0, 0,
+                    1, 1};
         m_glTexture = u.region.name;
         return u.region.name != 0;
     }
@@ -298,25 +301,107 @@ bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int 
                     u.texture->getFileName().c_str(), w, h, glErrorName(error).c_str());
         return false;
     }
-    auto size = static_cast<float>(m_pageSize);
-    u.region = {page.name, static_cast<float>(u.place.x + 1) / size, static_cast<float>(u.place.y + 1) / size,
-                static_cast<float>(u.place.x + 1 + w) / size, static_cast<float>(u.place.y + 1 + h) / size};
+    u.region = regionOnPage(u);
     return true;
 }
 
 void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
     if (u.page < 0) {
-        if (deleteNames && u.region.name) ZB_GL(glDeleteTextures(1, &u.region.name));
+        if (deleteNames) deleteTexture(u.region.name);
     } else if (auto& page = m_pages[static_cast<size_t>(u.page)]) {
         page->packer.release(u.place);
         if (--page->textures <= 0) {
-            if (deleteNames && page->name) ZB_GL(glDeleteTextures(1, &page->name));
+            if (deleteNames) deleteTexture(page->name);
             page.reset();
         }
     }
     u.region.name = 0;
     u.texture->m_gpuHandle = 0;
 }
+
+unsigned Renderer::newTexture(GpuUse use, int w, int h, const unsigned char* rgba, const char* what) {
+    unsigned name = makeTexture(w, h, rgba, what);
+    if (name) m_gpuTextures[name] = {use, static_cast<long>(w) * h * 4};
+    return name;
+}
+
+void Renderer::deleteTexture(unsigned& name) {
+    if (!name) return;
+    ZB_GL(glDeleteTextures(1, &name));
+    m_gpuTextures.erase(name);
+    name = 0;
+}
+
+TextureMemory Renderer::textureMemory() const {
+    TextureMemory m;
+    for (const auto& [name, t] : m_gpuTextures) {
+        long* bytes[] = {&m.pageBytes, &m.pictureBytes, &m.labelBytes, &m.targetBytes};
+        int* counts[] = {&m.pages, &m.pictures, &m.labels, &m.targets};
+        *bytes[static_cast<int>(t.use)] += t.bytes;
+        ++*counts[static_cast<int>(t.use)];
+        if (t.use != GpuUse::Target) m.rgba8888Bytes += t.bytes;
+    }
+    return m;
+}
+
+Renderer::Region Renderer::regionOnPage(const Uploaded& u) const {
+    const Page& page = *m_pages[static_cast<size_t>(u.page)];
+    auto w = static_cast<float>(m_pageSize), h = static_cast<float>(page.rows);
+    const AtlasRect& p = u.place; // the picture lies inside its one-pixel gutter
+    return {page.name, static_cast<float>(p.x + 1) / w, static_cast<float>(p.y + 1) / h,
+            static_cast<float>(p.x + p.w - 1) / w, static_cast<float>(p.y + p.h - 1) / h};
+}
+
+void Renderer::growPage(int index, int rows) {
+    Page& page = *m_pages[static_cast<size_t>(index)];
+    flush(); // quads batched so far still name the old texture
+    unsigned old = page.name;
+    int oldRows = page.rows;
+    page.rows = rows;
+    makePageTexture(page);
+    if (old && page.name) {
+        // What the page held is copied over on the GPU: read from the old texture through a
+        // framebuffer of its own.
+        GLint previous = 0;
+        ZB_GL(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous));
+        GLuint fbo = 0;
+        ZB_GL(glGenFramebuffers(1, &fbo));
+        ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, fbo));
+        ZB_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0));
+        bool copied = ZB_GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) == GL_FRAMEBUFFER_COMPLETE;
+        if (copied) {
+            ZB_GL(glBindTexture(GL_TEXTURE_2D, page.name));
+            ZB_GL(glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_pageSize, oldRows));
+        }
+        ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
+        ZB_GL(glDeleteFramebuffers(1, &fbo));
+        if (!copied)
+            engine::log("render: an atlas page could not be copied; its pictures are uploaded again");
+        deleteTexture(old);
+        page.whiteV = 1.5f / static_cast<float>(rows);
+        for (auto& [texture, u] : m_uploaded) {
+            if (u.page != index || !u.region.name) continue;
+            if (copied) {
+                u.region = regionOnPage(u);
+            } else {
+                const auto& pixels = texture->getPixels();
+                store(u, pixels, texture->getPixelsWide(), texture->getPixelsHigh());
+                texture->releasePixels();
+            }
+            texture->m_gpuHandle = u.region.name;
+        }
+    }
+}
+
+namespace {
+// Rows for a page that must hold `rows` rows: a power of two, at least 256, at most `limit`.
+int pageRowsFor(int rows, int limit) {
+    int r = 256;
+    while (r < rows)
+        r *= 2;
+    return std::min(r, limit);
+}
+} // namespace
 
 Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     const auto& pixels = texture->getPixels();
@@ -325,13 +410,23 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     Uploaded u;
     u.texture = texture;
     if (w <= kMaxPackedSide && h <= kMaxPackedSide && w + 2 <= m_pageSize && h + 2 <= m_pageSize) {
+        // A page with room in the rows it has; else one that grows the least to make room;
+        // else a new page as tall as the picture needs.
         for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
             if (m_pages[i])
-                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2))
+                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, m_pages[i]->rows))
                     u.page = static_cast<int>(i), u.place = *place;
+        for (int rows = 512; rows <= m_pageSize && u.page < 0; rows *= 2)
+            for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
+                if (m_pages[i] && m_pages[i]->rows < rows)
+                    if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, rows)) {
+                        u.page = static_cast<int>(i), u.place = *place;
+                        growPage(u.page, pageRowsFor(place->y + place->h, m_pageSize));
+                    }
         if (u.page < 0) {
-            int i = newPage();
-            if (auto place = m_pages[static_cast<size_t>(i)]->packer.allocate(w + 2, h + 2))
+            int rows = pageRowsFor(h + 2, m_pageSize);
+            int i = newPage(rows);
+            if (auto place = m_pages[static_cast<size_t>(i)]->packer.allocate(w + 2, h + 2, rows))
                 u.page = i, u.place = *place;
         }
         if (u.page >= 0) ++m_pages[static_cast<size_t>(u.page)]->textures;
@@ -366,7 +461,7 @@ Renderer::Region Renderer::white() {
             return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV};
         if (!first) first = page.get();
     }
-    if (!first) first = m_pages[static_cast<size_t>(newPage())].get();
+    if (!first) first = m_pages[static_cast<size_t>(newPage(pageRowsFor(3, m_pageSize)))].get();
     return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV};
 }
 
@@ -380,6 +475,26 @@ void Renderer::lookAtScene() {
 bool Renderer::isWanted(const engine::Texture2D* texture) const {
     engine::TextureState state = engine::TextureCache::getInstance().stateOf(texture);
     return state.cached || state.inUse;
+}
+
+void Renderer::releaseAfterSceneChange() {
+    auto* director = engine::Director::existingInstance();
+    const engine::Scene* running = director ? director->getRunningScene() : nullptr;
+    if (running == m_lastRunningScene) return;
+    m_lastRunningScene = running;
+    // The screen that went is not drawn again: before the new one uploads its pictures, the
+    // GPU copies of all that neither it nor this frame's nodes show are freed, cached or not
+    // (the cache lets most of them go after this frame; a picture shown again is uploaded
+    // again), so that the two screens' pictures are not held at once.
+    lookAtScene();
+    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+        if (engine::TextureCache::getInstance().stateOf(it->second.texture.get()).inUse) {
+            ++it;
+            continue;
+        }
+        releaseSlot(it->second, true);
+        it = m_uploaded.erase(it);
+    }
 }
 
 void Renderer::collectUnusedTextures() {
@@ -397,7 +512,7 @@ void Renderer::collectUnusedTextures() {
     auto& labels = m_labels;
     for (auto l = labels.begin(); l != labels.end();) {
         if (m_frame - l->second.lastUsed > kCollectEvery * 4) {
-            ZB_GL(glDeleteTextures(1, &l->second.name));
+            deleteTexture(l->second.name);
             l = labels.erase(l);
         } else {
             ++l;
@@ -496,6 +611,7 @@ void Renderer::drawScene(engine::Scene* scene) {
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
     m_frameRoots = {scene};
+    releaseAfterSceneChange();
     drawFrame(scene, m_viewportW, m_viewportH, dw, dh);
     endFrame();
 }
@@ -599,7 +715,7 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
         if (TextRenderer* renderer = textRenderer()) img = renderer->rasterise(text, font, size);
         LabelTexture e;
         if (img.width > 0 && img.height > 0) {
-            e.name = makeTexture(img.width, img.height, img.rgba.data(), "a label's text");
+            e.name = newTexture(GpuUse::Label, img.width, img.height, img.rgba.data(), "a label's text");
             m_glTexture = e.name;
             e.width = img.width;
             e.height = img.height;
@@ -610,7 +726,7 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
                 return a.second.lastUsed < b.second.lastUsed;
             });
             flush();
-            if (oldest->second.name) ZB_GL(glDeleteTextures(1, &oldest->second.name));
+            deleteTexture(oldest->second.name);
             cache.erase(oldest);
         }
         it = cache.emplace(key, e).first;
@@ -626,8 +742,8 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     if (width <= 0 || height <= 0 || !ensureGL()) return false;
     if (!m_fbo || m_fboW != width || m_fboH != height) {
         if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
-        if (m_fboColor) ZB_GL(glDeleteTextures(1, &m_fboColor));
-        m_fboColor = makeTexture(width, height, nullptr, "the off-screen target");
+        deleteTexture(m_fboColor);
+        m_fboColor = newTexture(GpuUse::Target, width, height, nullptr, "the off-screen target");
         m_glTexture = m_fboColor;
         ZB_GL(glGenFramebuffers(1, &m_fbo));
         ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
@@ -638,8 +754,8 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
                         height, status);
             ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
             ZB_GL(glDeleteFramebuffers(1, &m_fbo));
-            ZB_GL(glDeleteTextures(1, &m_fboColor));
-            m_fbo = m_fboColor = 0;
+            deleteTexture(m_fboColor);
+            m_fbo = 0;
             return false;
         }
         m_fboW = width;
@@ -653,6 +769,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     }
     beginFrame(width, height, dw, dh, 0.0f);
     m_frameRoots.assign(nodes.begin(), nodes.end());
+    releaseAfterSceneChange();
     // A running scene alone is a picture of the whole frame, laid out as on screen.
     auto* scene = nodes.size() == 1 ? dynamic_cast<engine::Scene*>(nodes.front()) : nullptr;
     if (scene && scene->getParent()) scene = nullptr;

@@ -22,6 +22,16 @@ class Node;
 
 namespace render {
 
+/// The GPU memory of the textures a renderer made, as it counts what it uploaded.
+struct TextureMemory {
+    long pageBytes = 0, pictureBytes = 0, labelBytes = 0, targetBytes = 0;
+    int pages = 0, pictures = 0, labels = 0, targets = 0;
+    long rgba8888Bytes = 0; ///< bytes by pixel format
+    /// What the screen's drawing holds: pages, pictures of their own and labels (the
+    /// off-screen target is the window's stand-in and counted apart).
+    long screenBytes() const { return pageBytes + pictureBytes + labelBytes; }
+};
+
 /// How a quad is blended over what is already drawn (both on premultiplied colours).
 enum class Blend : uint8_t { Alpha, Additive };
 
@@ -62,6 +72,8 @@ public:
     int getDrawCalls() const { return m_lastDrawCalls; }
     /// Quads drawn by the last drawScene() or paint().
     int getQuadCount() const { return m_lastQuads; }
+    /// GPU memory of the textures this renderer made and has not deleted.
+    TextureMemory textureMemory() const;
 
 private:
     struct Vertex {
@@ -81,12 +93,15 @@ private:
     };
     /// A shared texture many small pictures are packed into, each inside a gutter of its own
     /// edge pixels so that linear filtering never reaches a neighbour.
+    /// Its texture is as wide as a page can be and only as tall as what it holds needs: its
+    /// rows grow (a power of two) when a picture needs more.
     struct Page {
         unsigned name = 0;
         AtlasPacker packer;
+        int rows;
         int textures = 0;
         float whiteU = 0, whiteV = 0; // the centre of a white texel, for colour layers
-        explicit Page(int size) : packer(size, size) {}
+        Page(int size, int rows) : packer(size, size), rows(rows) {}
     };
     /// A picture with a GL copy: the reference that keeps it, and where the copy is.
     struct Uploaded {
@@ -117,8 +132,18 @@ private:
     Region textureFor(engine::Texture2D* texture);
     Region upload(engine::Texture2D* texture);
     /// Writes `pixels` (w x h) into `u`'s place: its page with the gutter, or a texture of its own.
+    /// What a GL texture of this renderer is for.
+    enum class GpuUse { Page, Picture, Label, Target };
+    /// makeTexture() and notes the texture's memory; deleteTexture() deletes it and clears `name`.
+    unsigned newTexture(GpuUse use, int w, int h, const unsigned char* rgba, const char* what);
+    void deleteTexture(unsigned& name);
     bool store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h);
-    int newPage();
+    /// A new page of `rows` rows; its index in m_pages.
+    int newPage(int rows);
+    /// Makes `page`'s texture `rows` tall, with what it held, and moves its pictures' regions.
+    void growPage(int page, int rows);
+    /// Where a picture in `u`'s place lies on its page.
+    Region regionOnPage(const Uploaded& u) const;
     unsigned makePageTexture(Page& page);
     void releaseSlot(Uploaded& u, bool deleteNames);
     /// The white texel of the batch's page when it is one (so colour layers do not break the
@@ -129,6 +154,8 @@ private:
     /// True while a texture may still be drawn: the cache hands it out or the last look found it.
     bool isWanted(const engine::Texture2D* texture) const;
     void collectUnusedTextures();
+    /// Frees the GPU copies the new running scene does not show, once after each scene change.
+    void releaseAfterSceneChange();
 
     ShaderSources m_shaders;
     bool m_glReady = false, m_glUsable = false;
@@ -151,6 +178,14 @@ private:
     std::unordered_map<engine::Texture2D*, Uploaded> m_uploaded;
     /// The nodes the frame being drawn started from (empty between frames).
     std::vector<const engine::Node*> m_frameRoots;
+    /// The running scene of the last frame drawn (compared, never followed).
+    const engine::Scene* m_lastRunningScene = nullptr;
+    struct GpuTexture {
+        GpuUse use;
+        long bytes;
+    };
+    /// Every GL texture this renderer made and has not deleted, by name.
+    std::unordered_map<unsigned, GpuTexture> m_gpuTextures;
     /// Atlas pages (null where a page was freed and not yet made again).
     std::vector<std::unique_ptr<Page>> m_pages;
     int m_pageSize = 2048;

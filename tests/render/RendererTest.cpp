@@ -59,6 +59,10 @@ public:
         writePicture(s_dir, "top.png", 20, 20, [](int, int y) {
             return y < 10 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
         });
+        // Taller than a new page's first rows.
+        writePicture(s_dir, "tall.png", 30, 600, [](int, int y) {
+            return y < 300 ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 255};
+        });
         // Wider than any picture an atlas page takes.
         writePicture(s_dir, "wide.png", 1100, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
         ASSERT_TRUE(render::installOffscreenPainter());
@@ -305,6 +309,52 @@ TEST_F(RendererTest, AnExtraReferenceDoesNotKeepAGpuCopy) {
     EXPECT_TRUE(cache.stateOf(kept).uploaded);
     auto px = shot();
     EXPECT_TRUE(near(at(px, 45, 80), kRed)) << at(px, 45, 80);
+}
+
+TEST_F(RendererTest, PagesGrowWithWhatTheyHold) {
+    // A small picture opens a page of a few rows; a tall one makes it grow, and what the page
+    // held before still shows. (A renderer of its own, so that no other test's pages count.)
+    engine::TextureCache::getInstance().removeAllTextures();
+    render::Renderer own;
+    add("halves.png", 50, 75);
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    render::TextureMemory small = own.textureMemory();
+    EXPECT_EQ(small.pages, 1);
+    EXPECT_EQ(small.pageBytes, 2048L * 256 * 4);
+    add("tall.png", 150, 75)->setScale(0.2f); // 6 x 120, blue above red
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    render::TextureMemory grown = own.textureMemory();
+    EXPECT_EQ(grown.pages, 1);
+    EXPECT_EQ(grown.pageBytes, 2048L * 1024 * 4);
+    EXPECT_TRUE(near(at(px, 40, 75), kGreen)) << at(px, 40, 75);
+    EXPECT_TRUE(near(at(px, 60, 75), kYellow)) << at(px, 60, 75);
+    EXPECT_TRUE(near(at(px, 150, 120), kBlue)) << at(px, 150, 120);
+    EXPECT_TRUE(near(at(px, 150, 30), kRed)) << at(px, 150, 30);
+    m_scene->removeAllChildren();
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
+    // The pictures of the scene that left lose their GPU copies in the first frame of the
+    // next one, not at the next collection; the next scene's are uploaded.
+    auto& cache = engine::TextureCache::getInstance();
+    auto* director = engine::Director::getInstance();
+    engine::Scene* first = engine::Scene::create();
+    auto* leaving = engine::Sprite::create("blue.png");
+    first->addChild(leaving);
+    engine::RefPtr<engine::Texture2D> leavingTexture(leaving->getTexture());
+    director->runWithScene(first);
+    add("red.png", 100, 75);
+    std::vector<unsigned char> px;
+    ASSERT_TRUE(renderer().paint({first}, 8, 8, px));
+    ASSERT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
+    director->replaceScene(m_scene);
+    director->mainLoop(1.0f / 60);
+    ASSERT_EQ(director->getRunningScene(), m_scene);
+    auto shown = shot();
+    EXPECT_FALSE(cache.stateOf(leavingTexture.get()).uploaded);
+    EXPECT_TRUE(near(at(shown, 100, 75), kRed)) << at(shown, 100, 75);
 }
 
 TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {
