@@ -22,6 +22,10 @@ bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
+void Layer::collectTextures(TextureUse& use) const {
+    if (m_bandFill) m_bandFill->collectTextures(use);
+}
+
 void Layer::setBandFill(Sprite* sprite) {
     m_bandFill = RefPtr<Sprite>(sprite);
 }

@@ -56,6 +56,8 @@ public:
 
     const char* getDescriptionType() const override { return "Layer"; }
     void describe(nlohmann::json& out) const override;
+    /// The band fill's picture (drawn in the bands even when it is not on the stage).
+    void collectTextures(TextureUse& use) const override;
 
 public:
     Layer();
