@@ -109,54 +109,36 @@ bool Phase_2::tapPiles(const Vec2& p) {
             if (blocks[i]->getBoundingBox().containsPoint(p)) return true;
         return false;
     };
-    auto flyOff = [](Sprite* const* blocks, int n, FiniteTimeAction* (*motion)()) {
+    // A pile tapped the first time: its hint goes, its count is spoken, its blocks fly by `by`
+    // (design points) while they grow to the design scale and fade, and its stack is built when
+    // they land.
+    auto takePile = [&](bool& tapped, HintAnimation* hint, Sprite* const* blocks, int n, int count,
+                        float seconds, Vec2 by, const char* stackKey, void (Phase_2::*buildStack)()) {
+        if (tapped || !onPile(blocks, n)) return;
+        if (hint) hint->HideRoundHint();
+        runAction(numberVoice(count));
+        audio::engine().playEffect("tap button.mp3");
+        tapped = true;
         for (int i = 0; i < n; ++i) {
             blocks[i]->stopAllActions();
             blocks[i]->runAction(
-                Sequence::create(motion(), FadeOut::create(0), SoundAction::create("Ph2_BLOCK.mp3", 0.5f)));
+                Sequence::create(Spawn::create(ScaleTo::create(seconds, designScaleX(), designScaleY()),
+                                               MoveBy::create(seconds, Vec2(designX(by.x), designY(by.y)))),
+                                 FadeOut::create(0), SoundAction::create("Ph2_BLOCK.mp3", 0.5f)));
         }
+        unschedule(stackKey);
+        scheduleOnce([this, buildStack](float) { (this->*buildStack)(); }, seconds, stackKey);
     };
 
-    if (!leftTapped && onPile(&frontBlocks[0], 5)) {
-        leftPileHint->HideRoundHint();
-        runAction(numberVoice(leftCount));
-        audio::engine().playEffect("tap button.mp3");
-        leftTapped = true;
-        flyOff(&frontBlocks[0], 5, [] {
-            return static_cast<FiniteTimeAction*>(
-                Spawn::create(ScaleTo::create(1, designScaleX(), designScaleY()),
-                              MoveBy::create(1, Vec2(designX(100), designY(-100)))));
-        });
-        unschedule("arngFrontBlocks_L");
-        scheduleOnce([this](float) { arngFrontBlocks_L(); }, 1.0f, "arngFrontBlocks_L");
-    }
+    takePile(leftTapped, leftPileHint, &frontBlocks[0], 5, leftCount, 1.0f, Vec2(100, -100),
+             "arngFrontBlocks_L", &Phase_2::arngFrontBlocks_L);
     if (leftTapped && rightTapped && middleTapped) return true;
-    if (!rightTapped && onPile(&frontBlocks[5], 5)) {
-        rightPileHint->HideRoundHint();
-        runAction(numberVoice(rightCount));
-        audio::engine().playEffect("tap button.mp3");
-        rightTapped = true;
-        flyOff(&frontBlocks[5], 5, [] {
-            return static_cast<FiniteTimeAction*>(
-                Spawn::create(ScaleTo::create(1, designScaleX(), designScaleY()),
-                              MoveBy::create(1, Vec2(designX(-170), designY(-90)))));
-        });
-        unschedule("arngFrontBlocks_R");
-        scheduleOnce([this](float) { arngFrontBlocks_R(); }, 1.0f, "arngFrontBlocks_R");
-    }
+    takePile(rightTapped, rightPileHint, &frontBlocks[5], 5, rightCount, 1.0f, Vec2(-170, -90),
+             "arngFrontBlocks_R", &Phase_2::arngFrontBlocks_R);
     // Only a round drawn with a middle pile has one to tap.
-    if (!middleTapped && isThreePileRound() && onPile(middleBlocks.data(), 8)) {
-        runAction(numberVoice(middleCount));
-        audio::engine().playEffect("tap button.mp3");
-        middleTapped = true;
-        flyOff(middleBlocks.data(), 8, [] {
-            return static_cast<FiniteTimeAction*>(
-                Spawn::create(ScaleTo::create(0.5f, designScaleX(), designScaleY()),
-                              MoveBy::create(0.5f, Vec2(designX(3), designY(-20)))));
-        });
-        unschedule("arngFrontBlocks_M");
-        scheduleOnce([this](float) { arngFrontBlocks_M(); }, 0.5f, "arngFrontBlocks_M");
-    }
+    if (isThreePileRound())
+        takePile(middleTapped, nullptr, middleBlocks.data(), 8, middleCount, 0.5f, Vec2(3, -20),
+                 "arngFrontBlocks_M", &Phase_2::arngFrontBlocks_M);
     return false;
 }
 
