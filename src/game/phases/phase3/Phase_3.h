@@ -3,6 +3,7 @@
 // picks the total among the number buttons.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,15 @@ public:
     unsigned voiceId = 0;
     engine::Vec2 digitPositions[3];
 
+    /// The things of one kind on the rug: `count` sprites from `things` (kind 1 toys, 2 blocks,
+    /// 3 pencils, 4 balls).
+    struct ThingKind {
+        int kind;
+        engine::Sprite* const* things;
+        int count;
+    };
+    /// The four kinds in scan order: toys, blocks, pencils, balls.
+    std::array<ThingKind, 4> thingKinds() const;
     /// The thing with `tag` on the rug now (toys 1..5, pencils 13..22, balls 51..59, blocks
     /// 101..110), or null for any other tag.
     engine::Sprite* thingByTag(int tag) const;

@@ -99,13 +99,7 @@ void Phase_3::display_popup() {
         NumberBoardsdisplay();
     }
     // Only the kind in play stays: its things stand in their rows.
-    struct Kind {
-        int kind;
-        engine::Sprite** things;
-        int count;
-    };
-    const Kind kinds[4] = {{1, toyItems, 5}, {2, blockItems, 10}, {3, pencilItems, 10}, {4, ballItems, 9}};
-    for (const Kind& k : kinds) {
+    for (const ThingKind& k : thingKinds()) {
         if (k.kind == currentKind) continue;
         for (int i = 0; i < k.count; ++i)
             if (k.things[i]) k.things[i]->setPosition(kOffScreen);

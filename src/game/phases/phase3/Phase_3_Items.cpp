@@ -74,6 +74,10 @@ std::string indexed(const char* member, int i) {
 
 } // namespace
 
+std::array<Phase_3::ThingKind, 4> Phase_3::thingKinds() const {
+    return {{{1, toyItems, 5}, {2, blockItems, 10}, {3, pencilItems, 10}, {4, ballItems, 9}}};
+}
+
 engine::Sprite* Phase_3::thingByTag(int tag) const {
     if (tag >= 1 && tag <= 5) return toyItems[tag - 1];
     if (tag >= 13 && tag <= 22) return pencilItems[tag - 13];

@@ -118,13 +118,7 @@ void Phase_3::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     storeTouchLocation(touches);
 
     // The things in scan order: toys, blocks, pencils (13..22), balls.
-    struct Kind {
-        int kind;
-        engine::Sprite** things;
-        int count;
-    };
-    const Kind kinds[4] = {{1, toyItems, 5}, {2, blockItems, 10}, {3, pencilItems, 10}, {4, ballItems, 9}};
-    for (const Kind& k : kinds) {
+    for (const ThingKind& k : thingKinds()) {
         for (int i = 0; i < k.count; ++i) {
             engine::Sprite* thing = k.things[i];
             if (!isHit(thing, touchLocation)) continue;
