@@ -14,6 +14,7 @@
 #include "game/app/LanguageSelection.h"
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 #include "game/app/RoundFadeTransition.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/bridge/demoClass.h"
@@ -57,10 +58,6 @@ const char* localizedTitleImage(int languageId) {
                                          "Hindi.png"};
     if (languageId >= 0 && languageId < 10) return images[languageId];
     return "title.png";
-}
-
-std::string indexed(const char* name, int i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
 }
 
 } // namespace
@@ -181,12 +178,13 @@ void Main_screen::buildScenery() {
 
     const engine::Vec2 green[3] = {{775, 170}, {738, 153}, {796, 153}};
     for (int i = 0; i < 3; ++i)
-        greenCubes[i] = place(engine::Sprite::create("Main_Screen_Green_Cuber.png"), indexed("greenCubes", i),
-                              {designX(green[i].x), designY(green[i].y)}, sx, sy);
+        greenCubes[i] =
+            place(engine::Sprite::create("Main_Screen_Green_Cuber.png"), game::indexed("greenCubes", i),
+                  {designX(green[i].x), designY(green[i].y)}, sx, sy);
     reorderChild(greenCubes[0], 2);
     const engine::Vec2 red[3] = {{620, 180}, {595, 161}, {644, 157}};
     for (int i = 0; i < 3; ++i)
-        redCubes[i] = place(engine::Sprite::create("Main_Screen_Red_Cube.png"), indexed("redCubes", i),
+        redCubes[i] = place(engine::Sprite::create("Main_Screen_Red_Cube.png"), game::indexed("redCubes", i),
                             {designX(red[i].x), designY(red[i].y)}, sx, sy);
     reorderChild(redCubes[0], 2);
 }
@@ -210,7 +208,7 @@ void Main_screen::buildTitle() {
             else
                 image = game::fileName("Tital_Mulvet_%d.png", i - 10 + 1);
             titleLetters[i] = engine::Sprite::create(image);
-            titleLetters[i]->setName(indexed("titleLetters", i));
+            titleLetters[i]->setName(game::indexed("titleLetters", i));
             titleLetters[i]->setPosition(designX(kLetterHomes[i].x), designY(1000));
             titleLetters[i]->setScale(sx, sy);
             addChild(titleLetters[i], 1);
@@ -259,7 +257,7 @@ void Main_screen::buildLiveliness() {
         float f4 = fraction(), f5 = fraction();
         engine::Vec2 top(sx * (150 + 750 * f4), sy * (1000 + 300 * f5));
         engine::Sprite* p = engine::Sprite::create("Main_Screen_Parachute.png");
-        p->setName(indexed("parachutes", k - 1));
+        p->setName(game::indexed("parachutes", k - 1));
         p->setPosition(start);
         p->setScale(sx, sy);
         addChild(p, 5);

@@ -9,6 +9,7 @@
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 
 namespace {
 constexpr int kArabic = 8;
@@ -19,10 +20,6 @@ const engine::Color3B kInk{43, 35, 64};
 // The keypad: two rows of five large keys.
 constexpr float kKeyStep = 150;
 constexpr float kKeyRowY[2] = {368, 210};
-
-std::string indexed(const char* name, int i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
-}
 
 engine::Label* caption(const std::string& text, float size, engine::Vec2 pos, const char* name) {
     engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size);
@@ -106,11 +103,11 @@ void ParentalGate::buildPanel() {
     for (int i = 0; i < kAnswerDigits; ++i) {
         const float x = designX(512 + direction * (static_cast<float>(i) - 1.5f) * 190);
         answerWords[i] = caption(OrbMultiLanguageString(kDigitWords[answer[i]]), 46, {x, designY(546)},
-                                 indexed("answerWords", i).c_str());
+                                 game::indexed("answerWords", i).c_str());
         fitWidth(answerWords[i], designX(180));
         addChild(answerWords[i], 2);
         answerMarks[i] = engine::Sprite::create("Gate_Mark.png");
-        answerMarks[i]->setName(indexed("answerMarks", i));
+        answerMarks[i]->setName(game::indexed("answerMarks", i));
         answerMarks[i]->setPosition(x, designY(492));
         answerMarks[i]->setScale(designScale());
         addChild(answerMarks[i], 2);
@@ -132,7 +129,7 @@ void ParentalGate::buildKeypad() {
         const int digit = keypad[place];
         engine::MenuItemImage* key =
             engine::MenuItemImage::create("Gate_Key.png", "Gate_Key_Down.png", tapped);
-        key->setName(indexed("keys", digit));
+        key->setName(game::indexed("keys", digit));
         key->setTag(digit);
         key->setScale(designScale());
         key->setPosition(designX(512 + static_cast<float>(place % 5 - 2) * kKeyStep),

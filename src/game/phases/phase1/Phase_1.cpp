@@ -12,6 +12,7 @@
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
@@ -21,13 +22,7 @@
 
 using namespace engine;
 
-namespace {
-
-std::string indexed(const char* member, int i) {
-    return std::string(member) + "[" + std::to_string(i) + "]";
-}
-
-} // namespace
+namespace {} // namespace
 
 float Phase_1::xI(float x) {
     return designX(x) + static_cast<float>(I5_Width);
@@ -61,7 +56,7 @@ bool Phase_1::init() {
 
     for (int i = 0; i < 3; ++i) {
         hintLayers[i] = HintAnimation::create();
-        hintLayers[i]->setName(indexed("hintLayers", i));
+        hintLayers[i]->setName(game::indexed("hintLayers", i));
         addChild(hintLayers[i], 15);
     }
 
@@ -153,7 +148,8 @@ void Phase_1::Set_Background() {
     for (int i = 0; i < 5; ++i) {
         sparkles[i] = Sprite::create("Ph1_image_1.png");
         sparkles[i]->setScale(0.2f * sx, 0.2f * sy);
-        place(sparkles[i], indexed("sparkles", i), xI(sparklePoints[i].x), designY(sparklePoints[i].y), 3);
+        place(sparkles[i], game::indexed("sparkles", i), xI(sparklePoints[i].x), designY(sparklePoints[i].y),
+              3);
         sparkles[i]->setVisible(false);
         sparkles[i]->runAction(Animate::create(Animation::create(sparkleFrames, 0.09f, sparkleLoops[i])));
     }
@@ -210,20 +206,20 @@ void Phase_1::Set_Background() {
         for (int i = 0; i < 3; ++i) {
             Sprite* fall = Sprite::create("Ph1_Falling-Shadow.png");
             fall->setScale(sx, sy);
-            place(fall, indexed(side.fallName, i), xI(side.fallAt[i].x), designY(side.fallAt[i].y), 1);
+            place(fall, game::indexed(side.fallName, i), xI(side.fallAt[i].x), designY(side.fallAt[i].y), 1);
             fall->setVisible(false);
             (*side.fallShadows)[i] = fall;
 
             Sprite* shadow = Sprite::create("Ph1_Shadow.png");
             shadow->setScale(0);
-            place(shadow, indexed(side.shadowName, i), xI(side.shadowAt[i].x), designY(side.shadowAt[i].y),
-                  1);
+            place(shadow, game::indexed(side.shadowName, i), xI(side.shadowAt[i].x),
+                  designY(side.shadowAt[i].y), 1);
             shadow->runAction(ScaleTo::create(0.9f, s));
             (*side.shadows)[i] = shadow;
 
             Sprite* pin = Sprite::create(pinImage);
             pin->setScale(0);
-            place(pin, indexed(side.pinName, i), xI(side.pinAt[i].x), designY(side.pinAt[i].y), 2);
+            place(pin, game::indexed(side.pinName, i), xI(side.pinAt[i].x), designY(side.pinAt[i].y), 2);
             pin->runAction(ScaleTo::create(0.5f, s));
             (*side.pins)[i] = pin;
         }

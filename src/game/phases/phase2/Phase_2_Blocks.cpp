@@ -10,15 +10,12 @@
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 #include "game/phases/phase2/Phase_2.h"
 
 using namespace engine;
 
 namespace {
-
-std::string indexed(const char* member, int i) {
-    return std::string(member) + "[" + std::to_string(i) + "]";
-}
 
 constexpr int kLeftBlocks = 5;   // frontBlocks 0..4
 constexpr int kFrontBlocks = 10; // the right pile is 5..9
@@ -114,7 +111,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kStackBlocks; ++i) {
         stackBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        stackBlocks[i]->setName(indexed("stackBlocks", i));
+        stackBlocks[i]->setName(game::indexed("stackBlocks", i));
         stackBlocks[i]->setPosition(centre.x - 400, centre.y);
         stackBlocks[i]->setScale(sx, sy);
         addChild(stackBlocks[i], i < kFrontBlocks ? 3 : 1);
@@ -136,12 +133,12 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < 4; ++i) {
         answerButtons[i] = Sprite::create("Number_Button.png");
-        answerButtons[i]->setName(indexed("answerButtons", i));
+        answerButtons[i]->setName(game::indexed("answerButtons", i));
         answerButtons[i]->setScale(0);
         answerButtons[i]->setTag(0); // not in play until the boards come up
         addChild(answerButtons[i], 3);
         answerDigits[i] = Sprite::create("Number_8.png");
-        answerDigits[i]->setName(indexed("answerDigits", i));
+        answerDigits[i]->setName(game::indexed("answerDigits", i));
         const Size b = answerButtons[i]->getContentSize();
         answerDigits[i]->setPosition(b.width * 0.5f, b.height * 0.5f);
         answerButtons[i]->addChild(answerDigits[i]);
@@ -152,7 +149,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kMiddleBlocks; ++i) {
         middleBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        middleBlocks[i]->setName(indexed("middleBlocks", i));
+        middleBlocks[i]->setName(game::indexed("middleBlocks", i));
         middleBlocks[i]->setScale(0, 0);
         addChild(middleBlocks[i], 1);
         middleBlocks[i]->setPosition(design(kMiddlePile[i]));
@@ -160,7 +157,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kFrontBlocks; ++i) {
         frontBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        frontBlocks[i]->setName(indexed("frontBlocks", i));
+        frontBlocks[i]->setName(game::indexed("frontBlocks", i));
         frontBlocks[i]->setPosition(centre);
         frontBlocks[i]->setScale(0);
         addChild(frontBlocks[i], 1);

@@ -10,6 +10,7 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/screens/SettingPanel.h"
@@ -22,10 +23,6 @@ using engine::Vec2;
 
 Vec2 at(float x, float y) {
     return Vec2(designX(x), designY(y));
-}
-
-std::string indexed(const char* member, int i) {
-    return std::string(member) + "[" + std::to_string(i) + "]";
 }
 
 struct Voice {
@@ -117,7 +114,7 @@ bool Phase_3::init() {
     const Vec2 framePoints[4] = {at(304, 744), at(520, 744), at(793, 744), at(690, 744)};
     for (int i = 0; i < 4; ++i) {
         scoreFrames[i] = engine::Sprite::create("Scoore-Frame_Wall.png");
-        scoreFrames[i]->setName(indexed("scoreFrames", i));
+        scoreFrames[i]->setName(game::indexed("scoreFrames", i));
         scoreFrames[i]->setScale(designScale() * 0.8f);
         scoreFrames[i]->setPosition(framePoints[i]);
         scoreFrames[i]->setAnchorPoint(Vec2(0.5f, 1));
@@ -160,14 +157,14 @@ bool Phase_3::init() {
     const char* bubblePictures[4] = {"ph3_Item1.png", "ph3_Item7.png", "ph3_Item3.png", "ph3_Ball.png"};
     for (int i = 0; i < 4; ++i) {
         thoughtBubbles[i] = engine::Sprite::create("Thinking-Bubble.png");
-        thoughtBubbles[i]->setName(indexed("thoughtBubbles", i));
+        thoughtBubbles[i]->setName(game::indexed("thoughtBubbles", i));
         thoughtBubbles[i]->setScale(0);
         thoughtBubbles[i]->setPosition(at(156, 427));
         thoughtBubbles[i]->setAnchorPoint(Vec2(0.2f, 0));
         addChild(thoughtBubbles[i], 5);
 
         bubbleToys[i] = engine::Sprite::create(bubblePictures[i]);
-        bubbleToys[i]->setName(indexed("bubbleToys", i));
+        bubbleToys[i]->setName(game::indexed("bubbleToys", i));
         bubbleToys[i]->setScale(0.85f);
         engine::Size bubbleSize = thoughtBubbles[i]->getContentSize();
         bubbleToys[i]->setPosition(bubbleSize.width / 2, bubbleSize.height / 2 + 25);
@@ -195,7 +192,7 @@ bool Phase_3::init() {
     const Vec2 buttonPoints[3] = {at(345, 122), at(534, 122), at(728, 122)};
     for (int i = 0; i < 4; ++i) {
         answerButtons[i] = engine::Sprite::create("Number_Button.png");
-        answerButtons[i]->setName(indexed("answerButtons", i));
+        answerButtons[i]->setName(game::indexed("answerButtons", i));
         answerButtons[i]->setScale(0);
         // A button not in use carries tag 0, so no tap can take it for an answer.
         answerButtons[i]->setTag(0);
@@ -203,7 +200,7 @@ bool Phase_3::init() {
         addChild(answerButtons[i], 3);
 
         answerDigits[i] = engine::Sprite::create("Number_8.png");
-        answerDigits[i]->setName(indexed("answerDigits", i));
+        answerDigits[i]->setName(game::indexed("answerDigits", i));
         answerDigits[i]->setScale(1);
         engine::Size buttonSize = answerButtons[i]->getContentSize();
         answerDigits[i]->setPosition(buttonSize.width / 2, buttonSize.height / 2);
@@ -234,7 +231,7 @@ bool Phase_3::init() {
     const Vec2 pilePoints[4] = {at(297, 656), at(516, 656), at(791, 656), at(688, 666)};
     for (int i = 0; i < 4; ++i) {
         sumObjects[i] = engine::Sprite::create("ph3_Object.png");
-        sumObjects[i]->setName(indexed("sumObjects", i));
+        sumObjects[i]->setName(game::indexed("sumObjects", i));
         sumObjects[i]->setScale(designScale());
         sumObjects[i]->setPosition(pilePoints[i]);
         sumObjects[i]->setOpacity(0);
@@ -243,7 +240,7 @@ bool Phase_3::init() {
 
     for (int i = 0; i < 3; ++i) {
         operandDigits[i] = engine::Sprite::create("Number_8.png");
-        operandDigits[i]->setName(indexed("operandDigits", i));
+        operandDigits[i]->setName(game::indexed("operandDigits", i));
         operandDigits[i]->setScale(designScale());
         operandDigits[i]->setPosition(10000, 10000);
         addChild(operandDigits[i], 100);

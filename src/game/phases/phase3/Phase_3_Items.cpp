@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "game/app/FileNames.h"
 #include "game/app/Layout.h"
+#include "game/app/NodeNames.h"
 
 namespace {
 
@@ -68,10 +69,6 @@ constexpr Placement kPlacements[] = {
 
 const Vec2 kOffScreen(10000, 10000);
 
-std::string indexed(const char* member, int i) {
-    return std::string(member) + "[" + std::to_string(i) + "]";
-}
-
 } // namespace
 
 std::array<Phase_3::ThingKind, 4> Phase_3::thingKinds() const {
@@ -127,31 +124,32 @@ void Phase_3::create_items() {
 
     toyPicture = 1 + engine::randomIndex(2);
     for (int i = 1; i <= 5; ++i)
-        toyItems[i - 1] =
-            makeThing(game::fileName("ph3_Item%d.png", toyPicture), i, i,
-                      game::fileName("ph3_Item%d_shadow.png", toyPicture), 20, -10, 0,
-                      indexed("toyItems", i - 1), &toyShadows[i - 1], indexed("toyShadows", i - 1));
+        toyItems[i - 1] = makeThing(game::fileName("ph3_Item%d.png", toyPicture), i, i,
+                                    game::fileName("ph3_Item%d_shadow.png", toyPicture), 20, -10, 0,
+                                    game::indexed("toyItems", i - 1), &toyShadows[i - 1],
+                                    game::indexed("toyShadows", i - 1));
 
     for (int i = 4; i <= 10; ++i)
-        pencilItems[i - 1] =
-            makeThing("ph3_Item6.png", 12 + i, i + 2, "ph3_Pencil_Shadow.png", 25, -2, -1,
-                      indexed("pencilItems", i - 1), &pencilShadows[i - 1], indexed("pencilShadows", i - 1));
+        pencilItems[i - 1] = makeThing("ph3_Item6.png", 12 + i, i + 2, "ph3_Pencil_Shadow.png", 25, -2, -1,
+                                       game::indexed("pencilItems", i - 1), &pencilShadows[i - 1],
+                                       game::indexed("pencilShadows", i - 1));
     const int firstPencilZ[3] = {2, 1, 0};
     for (int i = 1; i <= 3; ++i)
-        pencilItems[i - 1] = makeThing(game::fileName("ph3_Item%d.png", i + 2), 12 + i, firstPencilZ[i - 1],
-                                       "ph3_Pencil_Shadow.png", 25, -2, -1, indexed("pencilItems", i - 1),
-                                       &pencilShadows[i - 1], indexed("pencilShadows", i - 1));
+        pencilItems[i - 1] =
+            makeThing(game::fileName("ph3_Item%d.png", i + 2), 12 + i, firstPencilZ[i - 1],
+                      "ph3_Pencil_Shadow.png", 25, -2, -1, game::indexed("pencilItems", i - 1),
+                      &pencilShadows[i - 1], game::indexed("pencilShadows", i - 1));
 
     for (int k = 1; k <= 9; ++k)
-        ballItems[k - 1] =
-            makeThing("ph3_Ball.png", 50 + k, k, "ph3_Ball-Shadow.png", 25, -2, -1,
-                      indexed("ballItems", k - 1), &ballShadows[k - 1], indexed("ballShadows", k - 1));
+        ballItems[k - 1] = makeThing("ph3_Ball.png", 50 + k, k, "ph3_Ball-Shadow.png", 25, -2, -1,
+                                     game::indexed("ballItems", k - 1), &ballShadows[k - 1],
+                                     game::indexed("ballShadows", k - 1));
 
     blockPicture = 7 + engine::randomIndex(3);
     for (int l = 1; l <= 10; ++l)
         blockItems[l - 1] = makeThing(game::fileName("ph3_Item%d.png", blockPicture), 100 + l, l,
-                                      "ph3_Block-Shadow.png", 13, -5, -1, indexed("blockItems", l - 1),
-                                      &blockShadows[l - 1], indexed("blockShadows", l - 1));
+                                      "ph3_Block-Shadow.png", 13, -5, -1, game::indexed("blockItems", l - 1),
+                                      &blockShadows[l - 1], game::indexed("blockShadows", l - 1));
 
     placeThings();
 }
