@@ -2,6 +2,7 @@
 // key, focus to pause and resume, and the frame loop with the real, clamped frame time.
 #include "platform/desktop/DesktopApp.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/AppEntry.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/FrameBench.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "render/Renderer.h"
@@ -88,6 +90,7 @@ private:
     engine::Vec2 toFrame(float windowX, float windowY) const;
     void pause(bool on);
     void saveScreenshot();
+    int benchFrames();
 
     Options m_options;
     SDL_Window* m_window = nullptr;
@@ -182,6 +185,8 @@ int Shell::run() {
         }
     }
 
+    if (!m_options.benchFrames.empty()) return benchFrames();
+
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 startTicks = SDL_GetPerformanceCounter(), last = startTicks;
     while (!m_quit) {
@@ -217,6 +222,40 @@ int Shell::run() {
     }
     engine::log("desktop: %lu frames, last frame %d draw calls", director->getTotalFrames(),
                 m_renderer->getDrawCalls());
+    return 0;
+}
+
+int Shell::benchFrames() {
+    FrameBench bench;
+    std::string error;
+    if (!bench.load(m_options.benchFrames, error)) {
+        std::fprintf(stderr, "zumbalo: %s\n", error.c_str());
+        return 2;
+    }
+    // As fast as frames go: no vertical sync, and the window's own events (focus on a virtual
+    // display) do not pause the run.
+    SDL_GL_SetSwapInterval(0);
+    auto* director = engine::Director::getInstance();
+    auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frame = 0; !bench.done(frame) && !m_quit; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) m_quit = true;
+        bench.before(frame, [&](bool down, float x, float y) {
+            touch(down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, kMouseTouchId,
+                  x * static_cast<float>(m_pixelW) / 1024.0f,
+                  (768.0f - y) * static_cast<float>(m_pixelH) / 768.0f);
+        });
+        Uint64 t0 = SDL_GetPerformanceCounter();
+        director->mainLoop(1.0f / 60.0f);
+        glFinish();
+        engine::Scene* scene = director->getRunningScene();
+        bench.took(frame, static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1e6 / freq,
+                   scene ? engine::sceneDisplayName(scene) : "");
+        SDL_GL_SwapWindow(m_window);
+    }
+    std::fputs(bench.report().c_str(), stdout);
+    std::fflush(stdout);
     return 0;
 }
 

@@ -134,6 +134,15 @@ const std::vector<Row>& table() {
              out.benchStartup = true;
              return "";
          }},
+        {"--bench-frames", "FILE",
+         "play the frame script FILE (bench/scripts/host-minutes.txt) with 1/60 s\n"
+         "frames, print each timed window's whole-frame p50 and p99, and quit",
+         "", nullptr,
+         [](const std::string& v, Choices& out) -> std::string {
+             if (v.empty()) return "--bench-frames needs a file";
+             out.benchFrames = v;
+             return "";
+         }},
     };
     return rows;
 }

@@ -26,6 +26,7 @@ struct Choices {
     double quitAfter = 0;      // seconds; 0 runs until the window closes
     std::string screenshot;    // with quitAfter: the last frame is saved here as a PNG
     bool benchStartup = false; // print the time from process start to the first title frame, quit
+    std::string benchFrames;   // play this frame script (bench/scripts), print frame times, quit
     // The simulator's own.
     std::vector<std::pair<std::string, std::string>> sets; // KEY=VALUE, in the order given
     std::string traceFile = "-";                           // "-": standard output

@@ -99,6 +99,11 @@ jbyteArray JNICALL readPixels(JNIEnv* env, jclass, jint width, jint height) {
     return out;
 }
 
+// Waits until the GPU has finished every command so far (frame times include the drawing).
+void JNICALL finish(JNIEnv*, jclass) {
+    glFinish();
+}
+
 } // namespace
 
 void zbRegisterTestGlNatives(JNIEnv* env) {
@@ -111,8 +116,9 @@ void zbRegisterTestGlNatives(JNIEnv* env) {
         {const_cast<char*>("makeContext"), const_cast<char*>("(II)J"), reinterpret_cast<void*>(makeContext)},
         {const_cast<char*>("destroyContext"), const_cast<char*>("(J)V"),
          reinterpret_cast<void*>(destroyContext)},
-        {const_cast<char*>("readPixels"), const_cast<char*>("(II)[B"), reinterpret_cast<void*>(readPixels)}};
-    env->RegisterNatives(cls, methods, 3);
+        {const_cast<char*>("readPixels"), const_cast<char*>("(II)[B"), reinterpret_cast<void*>(readPixels)},
+        {const_cast<char*>("finish"), const_cast<char*>("()V"), reinterpret_cast<void*>(finish)}};
+    env->RegisterNatives(cls, methods, 4);
     if (env->ExceptionCheck()) env->ExceptionClear();
     env->DeleteLocalRef(cls);
 }

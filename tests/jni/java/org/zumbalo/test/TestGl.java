@@ -9,4 +9,6 @@ public final class TestGl {
     public static native void destroyContext(long context);
     /** Framebuffer 0's pixels, RGBA rows top to bottom. */
     public static native byte[] readPixels(int width, int height);
+    /** Waits for the GPU to finish every command so far. */
+    public static native void finish();
 }
