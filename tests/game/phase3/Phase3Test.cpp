@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <set>
@@ -929,6 +930,111 @@ TEST(Phase3Timeline, EachKindOfRoundAfterItsAnswer) {
         auto got = timeline.run(c.seconds);
         zbtest::expectTimeline(got, c.expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+void expectNear(const engine::Node* node, engine::Vec2 at, float within, const std::string& name) {
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_NEAR(node->getPositionX(), at.x, within) << name << " x";
+    EXPECT_NEAR(node->getPositionY(), at.y, within) << name << " y";
+}
+
+// The sum line of each kind of round: frames, signs, operand digits, the buttons' row, the
+// total's place and where the flying digit lands.
+TEST(Phase3Layout, TheSumLineOfTwoAndThreeTermRounds) {
+    using engine::Vec2;
+    struct Case {
+        const char* name;
+        bool threeTerms;
+        std::vector<std::pair<std::string, Vec2>> places;
+        float digitScale;
+        Vec2 total, flyingTarget;
+    } cases[] = {
+        {"two terms",
+         false,
+         {{"plusSigns[0]", {409, 655}},
+          {"equalsSign", {654, 655}},
+          {"operandDigits[0]", {297, 656}},
+          {"operandDigits[1]", {516, 656}},
+          {"answerButtons[0]", {345, 122}},
+          {"answerButtons[1]", {534, 122}},
+          {"answerButtons[2]", {728, 122}}},
+         1.0f,
+         {791, 656},
+         {791, 656}},
+        {"three terms",
+         true,
+         {{"scoreFrames[1]", {500, 744}},
+          {"scoreFrames[2]", {878, 744}},
+          {"plusSigns[0]", {400, 664}},
+          {"plusSigns[1]", {592, 664}},
+          {"equalsSign", {781, 664}},
+          {"operandDigits[0]", {297, 666}},
+          {"operandDigits[1]", {495, 666}},
+          {"operandDigits[2]", {688, 666}},
+          {"answerButtons[0]", {564, 122}},
+          {"answerButtons[1]", {400, 122}},
+          {"answerButtons[2]", {233, 122}},
+          {"answerButtons[3]", {728, 122}}},
+         0.8f,
+         {877, 666},
+         {877, 659}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phase3Run run(c.threeTerms ? 3 : 0, c.threeTerms ? threeTermDraws(2) : variantOneDraws(0));
+        run.pinBubble(8, 0);
+        Phase_3* p = run.phase();
+        run.takeGroups();
+        for (const auto& [name, at] : c.places)
+            expectNear(run.sim.findNode(name), at, 0.01f, name);
+        for (int i = 0; i < (c.threeTerms ? 3 : 2); ++i)
+            EXPECT_FLOAT_EQ(p->operandDigits[i]->getScale(), c.digitScale) << i;
+        EXPECT_EQ(p->scoreFrames[3]->isVisible(), c.threeTerms);
+        EXPECT_EQ(p->plusSigns[1]->isVisible(), c.threeTerms);
+        const Vec2 from = p->answerButtons[run.rightButton()]->getPosition();
+        const double tapped = run.answerRight();
+        expectNear(p->resultDigit, c.total, 0.01f, "resultDigit");
+        // The flying digit moves in a straight line from its button to its target, which it
+        // reaches 1.8 s after the tap: near the end it stands on that line, just short of it.
+        run.waitUntil(tapped + 1.75);
+        engine::Node* flying = run.sim.findNode("flyingDigit");
+        ASSERT_NE(flying, nullptr);
+        const Vec2 way = c.flyingTarget - from, gone = flying->getPosition() - from;
+        const float length = std::sqrt(way.x * way.x + way.y * way.y);
+        EXPECT_NEAR((way.x * gone.y - way.y * gone.x) / length, 0, 2) << "off the line to the target";
+        EXPECT_NEAR((way.x * gone.x + way.y * gone.y) / (length * length), 0.95, 0.03) << "along the line";
+    }
+}
+
+// A wrong answer dims its button and speaks its number once; a second tap on it is silent.
+// Once the last group is taken only the kind in play stays on the rug.
+TEST(Phase3Answers, AWrongAnswerIsDimmedAndASecondTapIsSilent) {
+    Phase3Run run(0, variantOneDraws(0));
+    run.pinBubble(8, 0);
+    Phase_3* p = run.phase();
+    run.takeGroups();
+    const engine::Vec2 away(10000, 10000);
+    for (auto* things : {p->blockItems, p->pencilItems})
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(things[i]->getPosition(), away) << "another kind left on the rug";
+    run.sim.wait(1.5);
+    ASSERT_TRUE(run.waitForTouch());
+    int wrong = run.rightButton() == 0 ? 1 : 0;
+    size_t wrongTaps = run.count("wrong tap.mp3");
+    ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(wrong) + "]"));
+    EXPECT_EQ(p->answerDigits[wrong]->getOpacity(), 100);
+    EXPECT_EQ(run.count("wrong tap.mp3"), wrongTaps + 1);
+    EXPECT_FALSE(p->noMistake);
+    run.sim.wait(2.5);
+    ASSERT_TRUE(run.waitForTouch());
+    size_t sounds = run.sim.events("sfx.play").size();
+    ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(wrong) + "]"));
+    run.sim.wait(0.2);
+    EXPECT_EQ(run.sim.events("sfx.play").size(), sounds) << "the dimmed button says nothing";
 }
 
 } // namespace
