@@ -730,3 +730,47 @@ TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
 }
 
 } // namespace
+
+namespace {
+
+// The feedback voices after an answer: one time in five (the first draw 0), the second draw
+// picks the line from its table.
+TEST(Phase1Answers, FeedbackVoicesFollowTheirTablesOneTimeInFive) {
+    const std::vector<std::string> praise = {"Ph1_WOW YOU CORRECT .mp3",
+                                             "Ph1_SUPERB .mp3",
+                                             "Ph1_ROCKING .mp3",
+                                             "Ph1_VERY CLEVER .mp3",
+                                             "Ph1_YOU GOT THE SCORE THAT'S WONDERFUL.mp3",
+                                             "Ph1_YOU KNOW IT .mp3",
+                                             "Ph1_EXCELLENT .mp3",
+                                             "Ph1_GOOD JOB .mp3"};
+    const std::vector<std::string> encouragement = {
+        "Ph1_IT'S WRONG .mp3",        "Ph1_NO.mp3",
+        "Ph1_THAT'S INCORRECT .mp3",  "Ph1_TRY AGAIN .mp3",
+        "Ph1_A AW THAT'S WRONG .mp3", "Ph1_THAT IS NOT CORRECT .mp3"};
+    Phase1Sim s({.firstTimeHint = 2, .draws = kDog3Boy1});
+    Phase_1* p = s.phase();
+    auto voiceFor = [&](void (Phase_1::*feedback)(), std::vector<uint32_t> draws) {
+        size_t from = s.sim->trace().size();
+        engine::injectRandom(std::move(draws));
+        (p->*feedback)();
+        std::vector<std::string> out;
+        for (size_t i = from; i < s.sim->trace().size(); ++i)
+            if (s.sim->trace()[i]["ev"] == "sfx.play") out.push_back(s.sim->trace()[i]["file"]);
+        return out;
+    };
+    for (uint32_t i = 0; i < praise.size(); ++i)
+        EXPECT_EQ(voiceFor(&Phase_1::appration_for_righ_no, {0, i}), std::vector<std::string>{praise[i]})
+            << i;
+    for (uint32_t i = 0; i < encouragement.size(); ++i)
+        EXPECT_EQ(voiceFor(&Phase_1::appration_for_wrong_no, {0, i}),
+                  std::vector<std::string>{encouragement[i]})
+            << i;
+    for (uint32_t gate = 1; gate < 5; ++gate) {
+        EXPECT_TRUE(voiceFor(&Phase_1::appration_for_righ_no, {gate}).empty()) << gate;
+        EXPECT_TRUE(voiceFor(&Phase_1::appration_for_wrong_no, {gate}).empty()) << gate;
+    }
+    engine::seedRandom(1);
+}
+
+} // namespace

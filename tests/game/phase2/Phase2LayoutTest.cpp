@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Phase2Support.h"
+#include "game/app/Globals.h"
 
 namespace {
 
@@ -42,6 +43,59 @@ TEST(Phase2Layout, PilesAndButtonsStandAtTheirPlaces) {
         expectAt(p->answerButtons[i], {fourRow[i], 122}, "answerButtons[" + std::to_string(i) + "] four");
     for (int i = 0; i < 10; ++i)
         expectAt(p->frontBlocks[i], front[i], "frontBlocks[" + std::to_string(i) + "] next round");
+}
+
+} // namespace
+
+namespace {
+
+// From stored progress 3 every round after the first has three piles; three first-try rounds
+// in a row store the next step, 2.2 s after the third right tap.
+TEST(Phase2ThreePiles, TheThirdFirstTryRoundStoresTheNextStep) {
+    p2test::Visit visit(p2test::phaseOptions(3));
+    ASSERT_TRUE(visit.started);
+    visit.sim.wait(p2test::kPlayable);
+    double third = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(round == 0 || visit.phase()->middleCount > 0) << "three piles after the first round";
+        third = visit.playRightRound();
+        visit.sim.wait(round == 0 ? 4.1 : 2.6);
+    }
+    visit.sim.wait(3);
+    std::vector<std::pair<double, int>> steps;
+    for (const nlohmann::json& e : visit.sim.events("store.set"))
+        if (e["key"] == DoneValOfPhase2)
+            steps.emplace_back(e["t"].get<double>() - third, e["value"].get<int>());
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].second, 4);
+    EXPECT_NEAR(steps[0].first, 2.2, 1.0 / 60 + 1e-6);
+}
+
+// The middle pile of a three-pile round: its tap speaks its count (a 2.5 s sound action) with a
+// click, and its stack is built 0.5 s later, not before.
+TEST(Phase2ThreePiles, TheMiddlePilesTapSpeaksAndStacksHalfASecondLater) {
+    p2test::Visit visit(p2test::phaseOptions(3));
+    ASSERT_TRUE(visit.started);
+    visit.sim.wait(p2test::kPlayable);
+    visit.playRightRound();
+    visit.sim.wait(4.1);
+    Phase_2* p = visit.phase();
+    ASSERT_GT(p->middleCount, 0);
+    ASSERT_TRUE(
+        visit.waitUntil([&] { return p->isTouchEnabled() && p->middleBlocks[0]->getScale() > 0.6f; }, 12));
+    size_t from = visit.sim.trace().size();
+    ASSERT_TRUE(visit.sim.tapNode("middleBlocks[0]"));
+    std::vector<std::string> sounds;
+    for (size_t i = from; i < visit.sim.trace().size(); ++i)
+        if (visit.sim.trace()[i]["ev"] == "sfx.play") sounds.push_back(visit.sim.trace()[i]["file"]);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"sound_" + std::to_string(p->middleCount) + ".mp3",
+                                                "tap button.mp3"}));
+    EXPECT_TRUE(p->middleTapped);
+    visit.sim.wait(0.4);
+    EXPECT_FALSE(p->middleStacked) << "not before half a second";
+    visit.sim.wait(0.15);
+    EXPECT_TRUE(p->middleStacked);
 }
 
 } // namespace
