@@ -149,10 +149,15 @@ int session(double seconds) {
 }
 
 json memoryJson(const render::TextureMemory& m) {
-    return {{"bytes", m.screenBytes()}, {"page_bytes", m.pageBytes},
-            {"pages", m.pages},         {"picture_bytes", m.pictureBytes},
-            {"pictures", m.pictures},   {"label_bytes", m.labelBytes},
-            {"labels", m.labels},       {"rgba8888_bytes", m.rgba8888Bytes}};
+    return {{"bytes", m.screenBytes()},
+            {"page_bytes", m.pageBytes},
+            {"pages", m.pages},
+            {"picture_bytes", m.pictureBytes},
+            {"pictures", m.pictures},
+            {"label_bytes", m.labelBytes},
+            {"labels", m.labels},
+            {"rgba8888_bytes", m.rgba8888Bytes},
+            {"rgb565_bytes", m.rgb565Bytes}};
 }
 
 int textures(double seconds) {

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawList.h"
@@ -87,7 +91,7 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 }
 
 // A texture of its own, or 0 (logged with `what`) when the driver refuses the picture.
-GLuint makeTexture(int w, int h, const unsigned char* rgba, const char* what) {
+GLuint makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565 = false) {
     GLuint t = 0;
     glUploadFailed(); // errors of earlier calls are not this upload's
     ZB_GL(glGenTextures(1, &t));
@@ -97,7 +101,10 @@ GLuint makeTexture(int w, int h, const unsigned char* rgba, const char* what) {
     ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
     ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (rgb565)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (unsigned error = glUploadFailed()) {
         engine::log("render: cannot upload %s (%dx%d): %s; it is not drawn", what, w, h,
                     glErrorName(error).c_str());
@@ -105,6 +112,25 @@ GLuint makeTexture(int w, int h, const unsigned char* rgba, const char* what) {
         return 0;
     }
     return t;
+}
+
+// True when every pixel of the RGBA rows is opaque.
+bool allOpaque(const std::vector<unsigned char>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+// Opaque RGBA rows as 16-bit 5-6-5 pixels, each channel rounded to the nearest level (at most 4
+// off in 8 bits, less than the step between the game's flat colours).
+std::vector<uint16_t> toRgb565(const std::vector<unsigned char>& rgba) {
+    std::vector<uint16_t> out(rgba.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char* p = &rgba[i * 4];
+        unsigned r = (p[0] * 31u + 127) / 255, g = (p[1] * 63u + 127) / 255, b = (p[2] * 31u + 127) / 255;
+        out[i] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+    }
+    return out;
 }
 
 uint8_t toByte(float v) {
@@ -271,6 +297,13 @@ int Renderer::newPage(int rows) {
 
 bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h) {
     if (pixels.size() != static_cast<size_t>(w) * h * 4) return false;
+    if (u.page < 0 && u.rgb565) {
+        std::vector<uint16_t> packed = toRgb565(pixels);
+        u.region = {newTexture(GpuUse::Picture, w, h, packed.data(), u.texture->getFileName().c_str(), true),
+                    0, 0, 1, 1};
+        m_glTexture = u.region.name;
+        return u.region.name != 0;
+    }
     if (u.page < 0) {
         u.region = {newTexture(GpuUse::Picture, w, h, pixels.data(), u.texture->getFileName().c_str()), 0, 0,
                     1, 1};
@@ -319,9 +352,9 @@ void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
     u.texture->m_gpuHandle = 0;
 }
 
-unsigned Renderer::newTexture(GpuUse use, int w, int h, const unsigned char* rgba, const char* what) {
-    unsigned name = makeTexture(w, h, rgba, what);
-    if (name) m_gpuTextures[name] = {use, static_cast<long>(w) * h * 4};
+unsigned Renderer::newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565) {
+    unsigned name = makeTexture(w, h, pixels, what, rgb565);
+    if (name) m_gpuTextures[name] = {use, static_cast<long>(w) * h * (rgb565 ? 2 : 4), rgb565};
     return name;
 }
 
@@ -339,7 +372,7 @@ TextureMemory Renderer::textureMemory() const {
         int* counts[] = {&m.pages, &m.pictures, &m.labels, &m.targets};
         *bytes[static_cast<int>(t.use)] += t.bytes;
         ++*counts[static_cast<int>(t.use)];
-        if (t.use != GpuUse::Target) m.rgba8888Bytes += t.bytes;
+        if (t.use != GpuUse::Target) (t.rgb565 ? m.rgb565Bytes : m.rgba8888Bytes) += t.bytes;
     }
     return m;
 }
@@ -409,7 +442,13 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     if (pixels.size() != static_cast<size_t>(w) * h * 4) return {};
     Uploaded u;
     u.texture = texture;
-    if (w <= kMaxPackedSide && h <= kMaxPackedSide && w + 2 <= m_pageSize && h + 2 <= m_pageSize) {
+    // An opaque picture too large for a page (a tall phone's background, a curtain) needs no
+    // alpha and shows no banding in 16 bits at the game's flat colours: its texture of its own
+    // is 5-6-5, half the size. (Smaller ones stay on their page, where they batch with the
+    // sprites drawn over them.)
+    bool packable = w <= kMaxPackedSide && h <= kMaxPackedSide && w + 2 <= m_pageSize && h + 2 <= m_pageSize;
+    u.rgb565 = !packable && allOpaque(pixels);
+    if (packable) {
         // A page with room in the rows it has; else one that grows the least to make room;
         // else a new page as tall as the picture needs.
         for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
@@ -495,6 +534,11 @@ void Renderer::releaseAfterSceneChange() {
         releaseSlot(it->second, true);
         it = m_uploaded.erase(it);
     }
+#if defined(__GLIBC__)
+    // A software GL keeps textures in the process's own heap: what the screen that went freed
+    // goes back to the system instead of staying resident for the next screen's pieces.
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::collectUnusedTextures() {

@@ -26,7 +26,7 @@ namespace render {
 struct TextureMemory {
     long pageBytes = 0, pictureBytes = 0, labelBytes = 0, targetBytes = 0;
     int pages = 0, pictures = 0, labels = 0, targets = 0;
-    long rgba8888Bytes = 0; ///< bytes by pixel format
+    long rgba8888Bytes = 0, rgb565Bytes = 0; ///< bytes by pixel format
     /// What the screen's drawing holds: pages, pictures of their own and labels (the
     /// off-screen target is the window's stand-in and counted apart).
     long screenBytes() const { return pageBytes + pictureBytes + labelBytes; }
@@ -106,8 +106,9 @@ private:
     /// A picture with a GL copy: the reference that keeps it, and where the copy is.
     struct Uploaded {
         engine::RefPtr<engine::Texture2D> texture;
-        int page = -1;   // index in m_pages; -1 for a texture of its own
-        AtlasRect place; // with its gutter, on the page
+        int page = -1;       // index in m_pages; -1 for a texture of its own
+        bool rgb565 = false; // a texture of its own in 16 bits, without alpha
+        AtlasRect place;     // with its gutter, on the page
         Region region;
     };
 
@@ -135,7 +136,7 @@ private:
     /// What a GL texture of this renderer is for.
     enum class GpuUse { Page, Picture, Label, Target };
     /// makeTexture() and notes the texture's memory; deleteTexture() deletes it and clears `name`.
-    unsigned newTexture(GpuUse use, int w, int h, const unsigned char* rgba, const char* what);
+    unsigned newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565 = false);
     void deleteTexture(unsigned& name);
     bool store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h);
     /// A new page of `rows` rows; its index in m_pages.
@@ -183,6 +184,7 @@ private:
     struct GpuTexture {
         GpuUse use;
         long bytes;
+        bool rgb565;
     };
     /// Every GL texture this renderer made and has not deleted, by name.
     std::unordered_map<unsigned, GpuTexture> m_gpuTextures;

@@ -65,6 +65,12 @@ public:
         });
         // Wider than any picture an atlas page takes.
         writePicture(s_dir, "wide.png", 1100, 4, [](int, int) { return Rgba{0, 255, 0, 255}; });
+        // Too large for a page as well, opaque or with one clear pixel, in a colour 16 bits
+        // cannot hold exactly.
+        writePicture(s_dir, "wide-opaque.png", 1100, 8, [](int, int) { return Rgba{7, 100, 250, 255}; });
+        writePicture(s_dir, "wide-clear.png", 1100, 8, [](int x, int y) {
+            return x == 0 && y == 0 ? Rgba{0, 0, 0, 0} : Rgba{7, 100, 250, 255};
+        });
         ASSERT_TRUE(render::installOffscreenPainter());
         if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
     }
@@ -333,6 +339,29 @@ TEST_F(RendererTest, PagesGrowWithWhatTheyHold) {
     EXPECT_TRUE(near(at(px, 150, 30), kRed)) << at(px, 150, 30);
     m_scene->removeAllChildren();
     engine::TextureCache::getInstance().removeAllTextures();
+}
+
+TEST_F(RendererTest, AnOpaquePictureOfItsOwnIsHeldInSixteenBits) {
+    struct {
+        const char* file;
+        long rgb565, rgba8888;
+    } cases[] = {{"wide-opaque.png", 1100L * 8 * 2, 0}, {"wide-clear.png", 0, 1100L * 8 * 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::TextureCache::getInstance().removeAllTextures();
+        m_scene->removeAllChildren();
+        render::Renderer own;
+        add(c.file, 100, 75)->setScaleY(4.0f);
+        std::vector<unsigned char> px;
+        ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+        render::TextureMemory m = own.textureMemory();
+        EXPECT_EQ(m.pictures, 1);
+        EXPECT_EQ(m.rgb565Bytes, c.rgb565);
+        EXPECT_EQ(m.rgba8888Bytes, c.rgba8888);
+        EXPECT_TRUE(near(at(px, 100, 75), Rgba{7, 100, 250, 255}, 4)) << at(px, 100, 75);
+        m_scene->removeAllChildren();
+        engine::TextureCache::getInstance().removeAllTextures();
+    }
 }
 
 TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
