@@ -14,8 +14,8 @@
 namespace android_host {
 
 /// Plays through the host's audio class. Keeps the recording backend's bookkeeping (ids,
-/// volumes, trace events). The library's effect ids (never 0, never reused) map to the host's
-/// stream ids: a sound the host answered 0 for (still loading) and an id whose stream the host
+/// volumes; the engine in front of it keeps the trace). The library's effect ids (never 0, never reused) map
+/// to the host's stream ids: a sound the host answered 0 for (still loading) and an id whose stream the host
 /// has since given to another sound are never stopped through the other sound's stream.
 class JniAudio : public audio::RecordingAudio {
 public:
