@@ -85,6 +85,12 @@ TEST(CommandLineOptions, EachShellKnowsOnlyItsOwnOptions) {
         {Program::Simulator, {"--set", "=1"}, "--set"},
         {Program::Simulator, {"--set", "A=2147483648"}, "--set"},
         {Program::Simulator, {"--trace", ""}, "--trace needs a file"},
+        {Program::Simulator, {"--date", "2026-13-01"}, "--date needs a date YYYY-MM-DD"},
+        {Program::Simulator, {"--date", "20260105"}, "--date"},
+        {Program::Simulator, {"--date", "2026-1-5"}, "--date"},
+        {Program::Simulator, {"--date", "2027-02-29"}, "--date"},
+        {Program::Simulator, {"--date", "2026-12-24"}, nullptr},
+        {Program::Game, {"--date", "2026-12-24"}, "unknown option '--date'"},
         {Program::Simulator, {"a.sim", "b.sim"}, "more than one script given: 'a.sim' and 'b.sim'"},
         {Program::Simulator, {""}, "empty script name"},
         {Program::Simulator, {"-"}, nullptr},
@@ -100,11 +106,12 @@ TEST(CommandLineOptions, EachShellKnowsOnlyItsOwnOptions) {
 }
 
 TEST(CommandLineOptions, ValuesReachTheirChoicesInTheOrderGiven) {
-    Parsed sim =
-        parse(Program::Simulator, {"--seed", "+7", "--window=800x600", "--lang", "pt", "--set", "B=true",
-                                   "--set", "A=-3", "--trace", "t.jsonl", "--lang", "fr", "run.sim"});
+    Parsed sim = parse(Program::Simulator,
+                       {"--seed", "+7", "--window=800x600", "--lang", "pt", "--set", "B=true", "--set",
+                        "A=-3", "--trace", "t.jsonl", "--lang", "fr", "--date", "2026-12-24", "run.sim"});
     ASSERT_TRUE(sim.ok) << sim.error;
     EXPECT_EQ(sim.choices.seed, 7u);
+    EXPECT_EQ(sim.choices.date, 20261224);
     EXPECT_EQ(sim.choices.windowWidth, 800);
     EXPECT_EQ(sim.choices.windowHeight, 600);
     EXPECT_EQ(sim.choices.lang, "fr") << "the last of a repeated option wins";

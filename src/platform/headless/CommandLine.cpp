@@ -26,6 +26,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     o.assets = c.assets;
     o.start = c.start;
     o.traceFile = c.traceFile;
+    o.date = c.date;
     out.script = c.script;
     out.help = c.help;
     return true;

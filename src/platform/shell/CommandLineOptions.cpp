@@ -1,6 +1,7 @@
 #include "platform/shell/CommandLineOptions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -105,6 +106,24 @@ const std::vector<Row>& table() {
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--start needs a screen name";
              out.start = v;
+             return "";
+         }},
+        {"--date", "YYYY-MM-DD", "the date the engine's clock gives (the learning record's days)", nullptr,
+         "2026-01-05",
+         [](const std::string& v, Choices& out) -> std::string {
+             auto part = [&](size_t at, size_t n, long lo, long hi) {
+                 return v.size() == 10 ? engine::parseWholeNumber(std::string_view(v).substr(at, n), lo, hi)
+                                       : std::nullopt;
+             };
+             auto y = part(0, 4, 1, 9999), m = part(5, 2, 1, 12), d = part(8, 2, 1, 31);
+             const bool real = y && m && d &&
+                               std::chrono::year_month_day(std::chrono::year(static_cast<int>(*y)),
+                                                           std::chrono::month(static_cast<unsigned>(*m)),
+                                                           std::chrono::day(static_cast<unsigned>(*d)))
+                                   .ok();
+             if (!real || v[4] != '-' || v[7] != '-')
+                 return "--date needs a date YYYY-MM-DD (got '" + v + "')";
+             out.date = static_cast<int>(*y * 10000 + *m * 100 + *d);
              return "";
          }},
         {"--trace", "FILE", "write the trace to FILE", nullptr, "standard output",

@@ -30,6 +30,7 @@ struct Choices {
     // The simulator's own.
     std::vector<std::pair<std::string, std::string>> sets; // KEY=VALUE, in the order given
     std::string traceFile = "-";                           // "-": standard output
+    int date = 20260105;                                   // the engine clock's date, YYYYMMDD
     std::string script = "-";                              // "-": standard input
     /// -h or --help was given.
     bool help = false;
