@@ -14,8 +14,6 @@
 namespace particles {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-
 // Each new system takes the next seed, so two systems made in the same order in two runs emit
 // the same particles, and no system touches the engine's random source.
 std::atomic<uint32_t> g_seedSerial{0};
@@ -105,7 +103,7 @@ void ParticleSystem::emit() {
     const float spreadX = spread();
     const float spreadY = spread();
     engine::Vec2 source(c.sourceVarianceX * spreadX, c.sourceVarianceY * spreadY);
-    float angle = vary(c.angle) * kDegToRad;
+    float angle = vary(c.angle) * engine::kDegreesToRadians;
     if (!c.radial) {
         float speed = vary(c.speed);
         p.pos = source;
@@ -117,7 +115,7 @@ void ParticleSystem::emit() {
         p.angle = angle;
         p.radius = vary(c.maxRadius);
         p.radiusRate = (vary(c.minRadius) - p.radius) / life;
-        p.turnRate = vary(c.rotatePerSecond) * kDegToRad;
+        p.turnRate = vary(c.rotatePerSecond) * engine::kDegreesToRadians;
         p.pos = source + engine::Vec2(std::cos(angle), std::sin(angle)) * p.radius;
     }
     const Varied* start[4] = {&c.startColor.r, &c.startColor.g, &c.startColor.b, &c.startColor.a};
@@ -222,7 +220,7 @@ void ParticleSystem::draw(engine::DrawList& list, const engine::AffineTransform&
     if (!texture->isValid()) return;
     for (const DrawItem& p : drawItems()) {
         float h = p.size * 0.5f;
-        float r = -p.rotation * kDegToRad; // clockwise on screen
+        float r = -p.rotation * engine::kDegreesToRadians; // clockwise on screen
         float cs = std::cos(r) * h, sn = std::sin(r) * h;
         // Corners of a square of side `size` centred on the particle, rotated.
         engine::Vec2 local[4] = {{p.pos.x - cs + sn, p.pos.y - sn - cs},

@@ -13,13 +13,12 @@
 namespace skeleton {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 // Tracks are small numbers in practice; a bound keeps a stray index from growing the list.
 constexpr int kMaxTracks = 16;
 
 /// Translate, then rotate counter-clockwise, then scale.
 engine::AffineTransform localTransform(float x, float y, float rotation, float sx, float sy) {
-    float r = rotation * kDegToRad;
+    float r = rotation * engine::kDegreesToRadians;
     float c = std::cos(r), s = std::sin(r);
     return {c * sx, s * sx, -s * sy, c * sy, x, y};
 }

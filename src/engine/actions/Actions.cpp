@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressTimer.h"
@@ -9,7 +10,6 @@
 
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 template <class T, class... Args> T* make(float duration, Args&&... args) {
     T* a = new T();
@@ -536,19 +536,20 @@ void ProgressFromTo::startWithTarget(Node* target) {
 
 float ease::elasticOut(float t, float period) {
     if (t == 0 || t == 1) return t;
-    return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * kPi * 2 / period) + 1;
+    return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * std::numbers::pi_v<float> * 2 / period) + 1;
 }
 float ease::elasticIn(float t, float period) {
     if (t == 0 || t == 1) return t;
     float s = t - 1;
-    return -std::pow(2.0f, 10 * s) * std::sin((s - period / 4) * kPi * 2 / period);
+    return -std::pow(2.0f, 10 * s) * std::sin((s - period / 4) * std::numbers::pi_v<float> * 2 / period);
 }
 float ease::elasticInOut(float t, float period) {
     if (t == 0 || t == 1) return t;
     float u = t * 2 - 1;
     float s = period / 4;
-    if (u < 0) return -0.5f * std::pow(2.0f, 10 * u) * std::sin((u - s) * kPi * 2 / period);
-    return std::pow(2.0f, -10 * u) * std::sin((u - s) * kPi * 2 / period) * 0.5f + 1;
+    if (u < 0)
+        return -0.5f * std::pow(2.0f, 10 * u) * std::sin((u - s) * std::numbers::pi_v<float> * 2 / period);
+    return std::pow(2.0f, -10 * u) * std::sin((u - s) * std::numbers::pi_v<float> * 2 / period) * 0.5f + 1;
 }
 float ease::backIn(float t) {
     const float o = 1.70158f;
@@ -583,7 +584,7 @@ float ease::bounceIn(float t) {
     return 1 - bounceOut(1 - t);
 }
 float ease::sineInOut(float t) {
-    return -0.5f * (std::cos(kPi * t) - 1);
+    return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1);
 }
 
 EaseAction* EaseAction::create(ActionInterval* inner, Curve curve, float param, const char* name) {

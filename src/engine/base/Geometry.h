@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
+
+/// Degrees to radians, in the float the engine computes with.
+inline constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
 /// A point or vector of two 32-bit floats.
 struct Vec2 {

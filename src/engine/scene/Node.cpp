@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 unsigned long g_arrivalCounter = 0;
 unsigned long g_enterCounter = 0;
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 } // namespace
 
 Node::Node() = default;
@@ -75,9 +74,9 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     if (!m_transformDirty) return m_transform;
     // Scale about the anchor, rotate clockwise, then place: the anchor lands on the position
     // (or, when the anchor is ignored for position, the origin does).
-    float sx = m_scaleX * std::cos(m_rotationY * kDegToRad);
-    float sy = m_scaleY * std::cos(m_rotationX * kDegToRad);
-    float r = -m_rotation * kDegToRad;
+    float sx = m_scaleX * std::cos(m_rotationY * engine::kDegreesToRadians);
+    float sy = m_scaleY * std::cos(m_rotationX * engine::kDegreesToRadians);
+    float r = -m_rotation * engine::kDegreesToRadians;
     float c = std::cos(r), s = std::sin(r);
     Vec2 anchorPts(m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height);
     Vec2 pos = m_position;
