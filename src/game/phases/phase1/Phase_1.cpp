@@ -83,55 +83,43 @@ bool Phase_1::init() {
 
 void Phase_1::Set_Background() {
     const float sx = designScaleX(), sy = designScaleY(), s = designScale();
-    auto place = [this](Sprite* node, const std::string& name, float x, float y, int z) {
-        node->setName(name);
-        node->setPosition(x, y);
-        addChild(node, z);
-    };
 
     particleLayer = ParticleSetup::create();
     particleLayer->setName("particleLayer");
     addChild(particleLayer, 50);
 
     if (isIphone5) {
-        background = Sprite::create("Ph1_I-Phone-Size.png");
-        place(background, "background", My_ScreenSize.width * 0.5f + static_cast<float>(I5_Width),
-              My_ScreenSize.height * 0.5f, 0);
+        ZB_ADD_NAMED(
+            this, "Ph1_I-Phone-Size.png", background,
+            Vec2(My_ScreenSize.width * 0.5f + static_cast<float>(I5_Width), My_ScreenSize.height * 0.5f), 0);
     } else {
-        background = Sprite::create("Ph1_I-Pad-Size.png");
+        ZB_ADD_NAMED(this, "Ph1_I-Pad-Size.png", background,
+                     Vec2(My_ScreenSize.width * 0.5f, My_ScreenSize.height * 0.5f), 0);
         background->setScale(sx, sy);
-        place(background, "background", My_ScreenSize.width * 0.5f, My_ScreenSize.height * 0.5f, 0);
     }
 
-    helpMonkey = Sprite::create("Help_Monkey.png");
+    ZB_ADD_NAMED(this, "Help_Monkey.png", helpMonkey, Vec2(designX(90), designY(768)), 0);
     helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
     helpMonkey->setScale(sx, sy);
-    place(helpMonkey, "helpMonkey", designX(90), designY(768), 0);
 
-    helpBoard = Sprite::create("Help_Board.png");
-    helpBoard->setName("helpBoard");
     const Size monkey = helpMonkey->getContentSize();
-    helpBoard->setPosition(monkey.width * 0.5f - sx, monkey.height * 0.5f - 65);
-    helpMonkey->addChild(helpBoard, -1);
+    ZB_ADD_NAMED(helpMonkey, "Help_Board.png", helpBoard,
+                 Vec2(monkey.width * 0.5f - sx, monkey.height * 0.5f - 65), -1);
 
     // The frame hangs from the top edge and spins into view once the curtain is up.
-    scoreFrame = Sprite::create("Scoore-Frame_Wall.png");
+    ZB_ADD_NAMED(this, "Scoore-Frame_Wall.png", scoreFrame, Vec2(xI(536), designY(770)), 0);
     scoreFrame->setAnchorPoint(Vec2(0.5f, 1));
     scoreFrame->setScale(0);
-    place(scoreFrame, "scoreFrame", xI(536), designY(770), 0);
     scoreFrame->runAction(Sequence::create(
         DelayTime::create(1.2f), Spawn::create(ScaleTo::create(0.8f, s), RotateTo::create3D(0.8f, 0, 360))));
 
-    dogPlatform = Sprite::create("Ph1_Dog-Platform.png");
+    ZB_ADD_NAMED(this, "Ph1_Dog-Platform.png", dogPlatform, Vec2(xI(220), designY(254)), 0);
     dogPlatform->setScale(sx, sy);
-    place(dogPlatform, "dogPlatform", xI(220), designY(254), 0);
-    boyPlatform = Sprite::create("Ph1_Boy-Platform.png");
+    ZB_ADD_NAMED(this, "Ph1_Boy-Platform.png", boyPlatform, Vec2(xI(791), designY(261)), 0);
     boyPlatform->setScale(sx, sy);
-    place(boyPlatform, "boyPlatform", xI(791), designY(261), 0);
 
-    fingerSprite = Sprite::create("Ph1_2.png");
+    ZB_ADD_NAMED(this, "Ph1_2.png", fingerSprite, Vec2(xI(657), designY(560)), 3);
     fingerSprite->setScale(0.4f * sx, 0.4f * sy);
-    place(fingerSprite, "fingerSprite", xI(657), designY(560), 3);
     fingerSprite->setVisible(false);
     {
         std::vector<std::string> frames;
@@ -146,21 +134,18 @@ void Phase_1::Set_Background() {
     for (int i = 1; i <= 8; ++i)
         sparkleFrames.push_back(game::fileName("Ph1_image_%d.png", i));
     for (int i = 0; i < 5; ++i) {
-        sparkles[i] = Sprite::create("Ph1_image_1.png");
+        ZB_ADD_NAMED_AT(this, "Ph1_image_1.png", sparkles, i,
+                        Vec2(xI(sparklePoints[i].x), designY(sparklePoints[i].y)), 3);
         sparkles[i]->setScale(0.2f * sx, 0.2f * sy);
-        place(sparkles[i], game::indexed("sparkles", i), xI(sparklePoints[i].x), designY(sparklePoints[i].y),
-              3);
         sparkles[i]->setVisible(false);
         sparkles[i]->runAction(Animate::create(Animation::create(sparkleFrames, 0.09f, sparkleLoops[i])));
     }
 
-    boyBall = Sprite::create("Ph1_Ball-1.png");
+    ZB_ADD_NAMED(this, "Ph1_Ball-1.png", boyBall, Vec2(xI(742), designY(462)), 1);
     boyBall->setScale(sx, sy);
-    place(boyBall, "boyBall", xI(742), designY(462), 1);
     boyBall->setVisible(false);
-    dogBall = Sprite::create("Ph1_Ball-1.png");
+    ZB_ADD_NAMED(this, "Ph1_Ball-1.png", dogBall, Vec2(xI(220), designY(479)), 1);
     dogBall->setScale(sx, sy);
-    place(dogBall, "dogBall", xI(220), designY(479), 1);
     dogBall->setVisible(false);
 
     // Both sides' pins share one colour each, and the two colours differ.
@@ -204,22 +189,21 @@ void Phase_1::Set_Background() {
     for (const PinSide& side : sides) {
         const std::string pinImage = game::fileName("Ph1_Bowling-pin_Stroke_%d.png", side.colour);
         for (int i = 0; i < 3; ++i) {
-            Sprite* fall = Sprite::create("Ph1_Falling-Shadow.png");
+            Sprite* fall = game::addNamed(this, "Ph1_Falling-Shadow.png", game::indexed(side.fallName, i),
+                                          Vec2(xI(side.fallAt[i].x), designY(side.fallAt[i].y)), 1);
             fall->setScale(sx, sy);
-            place(fall, game::indexed(side.fallName, i), xI(side.fallAt[i].x), designY(side.fallAt[i].y), 1);
             fall->setVisible(false);
             (*side.fallShadows)[i] = fall;
 
-            Sprite* shadow = Sprite::create("Ph1_Shadow.png");
+            Sprite* shadow = game::addNamed(this, "Ph1_Shadow.png", game::indexed(side.shadowName, i),
+                                            Vec2(xI(side.shadowAt[i].x), designY(side.shadowAt[i].y)), 1);
             shadow->setScale(0);
-            place(shadow, game::indexed(side.shadowName, i), xI(side.shadowAt[i].x),
-                  designY(side.shadowAt[i].y), 1);
             shadow->runAction(ScaleTo::create(0.9f, s));
             (*side.shadows)[i] = shadow;
 
-            Sprite* pin = Sprite::create(pinImage);
+            Sprite* pin = game::addNamed(this, pinImage, game::indexed(side.pinName, i),
+                                         Vec2(xI(side.pinAt[i].x), designY(side.pinAt[i].y)), 2);
             pin->setScale(0);
-            place(pin, game::indexed(side.pinName, i), xI(side.pinAt[i].x), designY(side.pinAt[i].y), 2);
             pin->runAction(ScaleTo::create(0.5f, s));
             (*side.pins)[i] = pin;
         }
@@ -234,18 +218,17 @@ void Phase_1::Set_Background() {
     while (b == a || b == total)
         b = randomIndex(6) + 1;
 
-    auto button = [&](const std::string& file, const char* name, float x) {
-        Sprite* node = Sprite::create(file);
-        node->setScale(sx, sy);
-        place(node, name, xI(x), designY(-1500), 10);
-        return node;
-    };
-    wrongButtonA = button("Number_Button.png", "wrongButtonA", 450);
-    wrongNumberA = button(game::fileName("Number_%d.png", a), "wrongNumberA", 450);
-    rightButton = button("Number_Button.png", "rightButton", 580);
-    rightNumber = button(game::fileName("Number_%d.png", total), "rightNumber", 450);
-    wrongButtonB = button("Number_Button.png", "wrongButtonB", 720);
-    wrongNumberB = button(game::fileName("Number_%d.png", b), "wrongNumberB", 720);
+    // The buttons wait below the screen until the round asks for an answer.
+    const float below = designY(-1500);
+    ZB_ADD_NAMED(this, "Number_Button.png", wrongButtonA, Vec2(xI(450), below), 10)->setScale(sx, sy);
+    ZB_ADD_NAMED(this, game::fileName("Number_%d.png", a), wrongNumberA, Vec2(xI(450), below), 10)
+        ->setScale(sx, sy);
+    ZB_ADD_NAMED(this, "Number_Button.png", rightButton, Vec2(xI(580), below), 10)->setScale(sx, sy);
+    ZB_ADD_NAMED(this, game::fileName("Number_%d.png", total), rightNumber, Vec2(xI(450), below), 10)
+        ->setScale(sx, sy);
+    ZB_ADD_NAMED(this, "Number_Button.png", wrongButtonB, Vec2(xI(720), below), 10)->setScale(sx, sy);
+    ZB_ADD_NAMED(this, game::fileName("Number_%d.png", b), wrongNumberB, Vec2(xI(720), below), 10)
+        ->setScale(sx, sy);
 }
 
 void Phase_1::Create_Animation() {

@@ -98,35 +98,26 @@ bool Phase_3::init() {
     if (engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3) > 2) difficulty = 3;
 
     // The room.
+    const Vec2 middle(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {
-        background = engine::Sprite::create("ph3_I-Phone-Size.png");
-        background->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+        ZB_ADD_NAMED(this, "ph3_I-Phone-Size.png", background, middle, 0);
         setPositionX(getPositionX() + static_cast<float>(I5_Width));
     } else {
-        background = engine::Sprite::create("ph3_I-Pad-Size.png");
+        ZB_ADD_NAMED(this, "ph3_I-Pad-Size.png", background, middle, 0);
         background->setScaleX(designScaleX());
         background->setScaleY(designScaleY());
-        background->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     }
-    background->setName("background");
-    addChild(background, 0);
 
     const Vec2 framePoints[4] = {at(304, 744), at(520, 744), at(793, 744), at(690, 744)};
     for (int i = 0; i < 4; ++i) {
-        scoreFrames[i] = engine::Sprite::create("Scoore-Frame_Wall.png");
-        scoreFrames[i]->setName(game::indexed("scoreFrames", i));
+        ZB_ADD_NAMED_AT(this, "Scoore-Frame_Wall.png", scoreFrames, i, framePoints[i], 0);
         scoreFrames[i]->setScale(designScale() * 0.8f);
-        scoreFrames[i]->setPosition(framePoints[i]);
         scoreFrames[i]->setAnchorPoint(Vec2(0.5f, 1));
-        addChild(scoreFrames[i], 0);
     }
     scoreFrames[3]->setVisible(false);
 
-    boyShadow = engine::Sprite::create("Boy-CHaracter_Shadow.png");
-    boyShadow->setName("boyShadow");
+    ZB_ADD_NAMED(this, "Boy-CHaracter_Shadow.png", boyShadow, at(153, 229), 0);
     boyShadow->setScale(designScale());
-    boyShadow->setPosition(at(153, 229));
-    addChild(boyShadow, 0);
 
     boy = makeSkeleton("Boy Stand Character.json", "Boy Stand Character.atlas", "boy");
     boy->setScale(designScale());
@@ -135,11 +126,8 @@ bool Phase_3::init() {
     addChild(boy, 150);
     boy->setAnimation(0, "Idle", true);
 
-    dogShadow = engine::Sprite::create("Dog_Shadow.png");
-    dogShadow->setName("dogShadow");
+    ZB_ADD_NAMED(this, "Dog_Shadow.png", dogShadow, at(911, 83), 0);
     dogShadow->setScale(designScale());
-    dogShadow->setPosition(at(911, 83));
-    addChild(dogShadow, 0);
 
     dog = makeSkeleton("Dog Sitting_CHaracter.json", "Dog Sitting_CHaracter.atlas", "dog");
     dog->setScale(designScale() * 0.8f);
@@ -156,94 +144,62 @@ bool Phase_3::init() {
 
     const char* bubblePictures[4] = {"ph3_Item1.png", "ph3_Item7.png", "ph3_Item3.png", "ph3_Ball.png"};
     for (int i = 0; i < 4; ++i) {
-        thoughtBubbles[i] = engine::Sprite::create("Thinking-Bubble.png");
-        thoughtBubbles[i]->setName(game::indexed("thoughtBubbles", i));
+        ZB_ADD_NAMED_AT(this, "Thinking-Bubble.png", thoughtBubbles, i, at(156, 427), 5);
         thoughtBubbles[i]->setScale(0);
-        thoughtBubbles[i]->setPosition(at(156, 427));
         thoughtBubbles[i]->setAnchorPoint(Vec2(0.2f, 0));
-        addChild(thoughtBubbles[i], 5);
 
-        bubbleToys[i] = engine::Sprite::create(bubblePictures[i]);
-        bubbleToys[i]->setName(game::indexed("bubbleToys", i));
-        bubbleToys[i]->setScale(0.85f);
         engine::Size bubbleSize = thoughtBubbles[i]->getContentSize();
-        bubbleToys[i]->setPosition(bubbleSize.width / 2, bubbleSize.height / 2 + 25);
-        thoughtBubbles[i]->addChild(bubbleToys[i], 0);
+        ZB_ADD_NAMED_AT(thoughtBubbles[i], bubblePictures[i], bubbleToys, i,
+                        Vec2(bubbleSize.width / 2, bubbleSize.height / 2 + 25), 0);
+        bubbleToys[i]->setScale(0.85f);
     }
 
-    plusSigns[0] = engine::Sprite::create("Plus-Sign.png");
-    plusSigns[0]->setName("plusSigns[0]");
+    ZB_ADD_NAMED_AT(this, "Plus-Sign.png", plusSigns, 0, at(409, 655), 0);
     plusSigns[0]->setScale(designScale());
-    plusSigns[0]->setPosition(at(409, 655));
-    addChild(plusSigns[0], 0);
-    plusSigns[1] = engine::Sprite::create("Plus-Sign.png");
-    plusSigns[1]->setName("plusSigns[1]");
+    ZB_ADD_NAMED_AT(this, "Plus-Sign.png", plusSigns, 1, at(592, 664), 0);
     plusSigns[1]->setScale(designScale());
-    plusSigns[1]->setPosition(at(592, 664));
     plusSigns[1]->setVisible(false);
-    addChild(plusSigns[1], 0);
 
-    equalsSign = engine::Sprite::create("Equal-SIgn.png");
-    equalsSign->setName("equalsSign");
+    ZB_ADD_NAMED(this, "Equal-SIgn.png", equalsSign, at(654, 655), 0);
     equalsSign->setScale(designScale());
-    equalsSign->setPosition(at(654, 655));
-    addChild(equalsSign, 0);
 
-    const Vec2 buttonPoints[3] = {at(345, 122), at(534, 122), at(728, 122)};
+    // The fourth button has its place only in a three-term round.
+    const Vec2 buttonPoints[4] = {at(345, 122), at(534, 122), at(728, 122), Vec2()};
     for (int i = 0; i < 4; ++i) {
-        answerButtons[i] = engine::Sprite::create("Number_Button.png");
-        answerButtons[i]->setName(game::indexed("answerButtons", i));
+        ZB_ADD_NAMED_AT(this, "Number_Button.png", answerButtons, i, buttonPoints[i], 3);
         answerButtons[i]->setScale(0);
         // A button not in use carries tag 0, so no tap can take it for an answer.
         answerButtons[i]->setTag(0);
-        if (i < 3) answerButtons[i]->setPosition(buttonPoints[i]);
-        addChild(answerButtons[i], 3);
 
-        answerDigits[i] = engine::Sprite::create("Number_8.png");
-        answerDigits[i]->setName(game::indexed("answerDigits", i));
-        answerDigits[i]->setScale(1);
         engine::Size buttonSize = answerButtons[i]->getContentSize();
-        answerDigits[i]->setPosition(buttonSize.width / 2, buttonSize.height / 2);
-        answerButtons[i]->addChild(answerDigits[i], 0);
+        ZB_ADD_NAMED_AT(answerButtons[i], "Number_8.png", answerDigits, i,
+                        Vec2(buttonSize.width / 2, buttonSize.height / 2), 0);
+        answerDigits[i]->setScale(1);
     }
 
-    resultDigit = engine::Sprite::create("Number_8.png");
-    resultDigit->setName("resultDigit");
+    ZB_ADD_NAMED(this, "Number_8.png", resultDigit, at(791, 656), 0);
     resultDigit->setScale(designScale());
-    resultDigit->setPosition(at(791, 656));
     resultDigit->setOpacity(0);
-    addChild(resultDigit, 0);
 
-    helpMonkey = engine::Sprite::create("Help_Monkey.png");
-    helpMonkey->setName("helpMonkey");
+    ZB_ADD_NAMED(this, "Help_Monkey.png", helpMonkey,
+                 Vec2(designX(76) - static_cast<float>(I5_Width), designY(776)), 0);
     helpMonkey->setScale(designScale());
-    helpMonkey->setPosition(designX(76) - static_cast<float>(I5_Width), designY(776));
     helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
-    addChild(helpMonkey, 0);
     rockMonkey();
 
-    helpBoard = engine::Sprite::create("Help_Board.png");
-    helpBoard->setName("helpBoard");
+    ZB_ADD_NAMED(helpMonkey, "Help_Board.png", helpBoard, Vec2(62, -16), -1);
     helpBoard->setScale(1);
-    helpBoard->setPosition(62, -16);
-    helpMonkey->addChild(helpBoard, -1);
 
     const Vec2 pilePoints[4] = {at(297, 656), at(516, 656), at(791, 656), at(688, 666)};
     for (int i = 0; i < 4; ++i) {
-        sumObjects[i] = engine::Sprite::create("ph3_Object.png");
-        sumObjects[i]->setName(game::indexed("sumObjects", i));
+        ZB_ADD_NAMED_AT(this, "ph3_Object.png", sumObjects, i, pilePoints[i], 150);
         sumObjects[i]->setScale(designScale());
-        sumObjects[i]->setPosition(pilePoints[i]);
         sumObjects[i]->setOpacity(0);
-        addChild(sumObjects[i], 150);
     }
 
     for (int i = 0; i < 3; ++i) {
-        operandDigits[i] = engine::Sprite::create("Number_8.png");
-        operandDigits[i]->setName(game::indexed("operandDigits", i));
+        ZB_ADD_NAMED_AT(this, "Number_8.png", operandDigits, i, Vec2(10000, 10000), 100);
         operandDigits[i]->setScale(designScale());
-        operandDigits[i]->setPosition(10000, 10000);
-        addChild(operandDigits[i], 100);
     }
 
     create_items();
