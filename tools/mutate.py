@@ -101,6 +101,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--only", default="", help="only the changes whose name starts with this")
     parser.add_argument("--keep", default="", help="build in this folder and keep it")
+    parser.add_argument("--shards", type=int, default=3, help="game_tests processes side by side")
     parser.add_argument("--jobs", default=str(max(1, (os.cpu_count() or 2) // 2)), help="build jobs")
     args = parser.parse_args()
 
@@ -129,9 +130,16 @@ def main():
         b = run(["ninja", "-C", build, "-j", args.jobs, "tests/game_tests"], cwd=work)
         if b.returncode:
             return "build failed", b.stdout[-2000:]
-        t = run([tests, "--gtest_brief=1"], cwd=work, env=env)
-        failed = [m.group(1) for m in re.finditer(r"^\[  FAILED  \] (\S+\.\S+)", t.stdout, re.M)]
-        return ("pass" if t.returncode == 0 else "fail"), sorted(set(failed))
+        # Every game test, in a few shards side by side (the machine is shared; each shard is
+        # one process running its part of the binary).
+        shards = [subprocess.Popen([tests, "--gtest_brief=1"], cwd=work, text=True, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT,
+                                   env=dict(env, GTEST_TOTAL_SHARDS=str(args.shards), GTEST_SHARD_INDEX=str(i)))
+                  for i in range(args.shards)]
+        outputs = [p.communicate()[0] for p in shards]
+        failed = [m.group(1) for out in outputs for m in re.finditer(r"^\[  FAILED  \] (\S+\.\S+)", out, re.M)]
+        ok = all(p.returncode == 0 for p in shards)
+        return ("pass" if ok else "fail"), sorted(set(failed)) if not ok else []
 
     status, detail = build_and_test()
     if status != "pass":

@@ -123,6 +123,17 @@ TEST_F(MonkeyTest, SameSeedSameEventsAndItsScriptReplaysTheSameGame) {
     EXPECT_NE(otherMonkey.script(), script[0]);
 }
 
+// In its steady stretches the monkey plays Phase 2 as a child who counts: the piles, then the
+// right board. A long run stores Phase 2 progress past 2, so it plays three-pile rounds too.
+TEST_F(MonkeyTest, ALongRunWinsPhaseTwoRoundsUpToThreePiles) {
+    headless::Simulator sim(options());
+    ASSERT_TRUE(sim.startup(nullptr));
+    headless::Monkey monkey(sim, 10);
+    headless::MonkeyReport report = monkey.run(15000);
+    ASSERT_TRUE(report.ok) << report.summary();
+    EXPECT_GE(report.progressMax[DoneValOfPhase2], 3) << report.summary();
+}
+
 TEST_F(MonkeyTest, TapsFindSmallButtonsAndUseSeveralFingers) {
     headless::Simulator sim(options("MonkeyTestScreen"));
     ASSERT_TRUE(sim.startup(nullptr));

@@ -21,6 +21,9 @@ public:
 
     /// The phase's progress layer (bar and curtain), or null before it is built.
     virtual commonProgressBar* getProgressLayer() const = 0;
+    /// What a child who plays the round right taps next (a pile to count, the right answer),
+    /// or null while nothing is asked for (the simulator's monkey plays rounds through it).
+    virtual engine::Node* nextRightTap() const = 0;
 
     /// Ends the round for good as the phase starts to leave (home button, back key, next-phase
     /// arrow): the phase takes no touch, back key or home button any more; its timers and

@@ -21,6 +21,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/app/Globals.h"
+#include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/ScriptParser.h"
@@ -224,6 +225,11 @@ std::vector<Monkey::Target> Monkey::targets() const {
     if (!scene) return out;
     engine::Size win = engine::Director::getInstance()->getWinSize();
     const float screenArea = std::max(1.0f, win.width * win.height);
+    // In a phase the monkey knows the right next tap, as a child who counts does.
+    const engine::Node* right = nullptr;
+    if (!scene->getChildren().empty())
+        if (auto* phase = dynamic_cast<game::PhaseLayer*>(scene->getChildren().front()))
+            right = phase->nextRightTap();
     // Depth first through what is drawn; an invisible node hides its subtree.
     std::vector<engine::Node*> stack(1, scene);
     while (!stack.empty()) {
@@ -256,8 +262,10 @@ std::vector<Monkey::Target> Monkey::targets() const {
         }
         if (weight == 0) continue;
         // The ways forward: play, phase and next-phase buttons, and the right answer.
-        if (m_focus > 0 && answer)
-            weight += contains[2] ? 100 : contains[3] ? 5 : 40;
+        if (m_focus > 0 && node == right)
+            weight += 300;
+        else if (m_focus > 0 && answer)
+            weight += right != nullptr ? 5 : contains[2] ? 100 : contains[3] ? 5 : 40;
         else if (m_focus > 0 && !name.empty())
             weight += 10;
         else if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||

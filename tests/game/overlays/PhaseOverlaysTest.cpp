@@ -39,6 +39,7 @@ public:
         return true;
     }
     commonProgressBar* getProgressLayer() const override { return progress; }
+    engine::Node* nextRightTap() const override { return nullptr; }
     SettingPanel* panel = nullptr;
     commonProgressBar* progress = nullptr;
 };

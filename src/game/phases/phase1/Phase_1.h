@@ -32,6 +32,7 @@ public:
     bool init() override;
     /// The progress layer (bar and curtain) the settings panel reaches through the phase.
     commonProgressBar* getProgressLayer() const override { return progressLayer; }
+    engine::Node* nextRightTap() const override;
 
     /// The touch dispatcher: first-play tap, board tap (throw or hint), answers, counting.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;

@@ -156,3 +156,7 @@ void Phase_1::replace_scene() {
     leaveScreen();
     Director::getInstance()->replaceScene(Phase_1::scene());
 }
+
+engine::Node* Phase_1::nextRightTap() const {
+    return rightNumber;
+}

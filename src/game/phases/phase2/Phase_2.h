@@ -39,6 +39,7 @@ public:
     void onBackKey() override;
     /// The progress layer that the settings panel lowers the curtain with.
     commonProgressBar* getProgressLayer() const override { return progressLayer; }
+    engine::Node* nextRightTap() const override;
 
     // --- scene and characters --------------------------------------------------------------
     /// The opening voices, 3 s after the phase is built.

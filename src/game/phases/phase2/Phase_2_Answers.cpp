@@ -363,3 +363,19 @@ void Phase_2::play_sound() {
 void Phase_2::setTouch() {
     setTouchEnabled(true);
 }
+
+engine::Node* Phase_2::nextRightTap() const {
+    // The piles first, each at a block that is shown; then the button with the total.
+    auto shownBlock = [](Sprite* const* blocks, int n) -> engine::Node* {
+        for (int i = 0; i < n; ++i)
+            if (blocks[i]->isVisible() && blocks[i]->getScale() > 0) return blocks[i];
+        return nullptr;
+    };
+    if (!leftTapped) return shownBlock(&frontBlocks[0], 5);
+    if (!rightTapped) return shownBlock(&frontBlocks[5], 5);
+    if (isThreePileRound() && !middleTapped) return shownBlock(middleBlocks.data(), 8);
+    if (blockTotal <= 0) return nullptr;
+    for (int i = 0; i < buttonsInPlay(); ++i)
+        if (answerButtons[i]->getTag() == blockTotal) return answerButtons[i];
+    return nullptr;
+}

@@ -36,6 +36,7 @@ public:
     void onBackKey() override;
     /// The progress layer (bar and curtain) the settings panel reaches.
     commonProgressBar* getProgressLayer() const override { return progressLayer; }
+    engine::Node* nextRightTap() const override;
 
     // --- scene, characters and voices ------------------------------------------------------
     /// The opening instruction: the boy points and one of two voices plays.

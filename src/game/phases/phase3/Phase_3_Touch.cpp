@@ -304,3 +304,10 @@ bool Phase_3::tapAnswer(int index) {
     digit->setOpacity(100);
     return false;
 }
+
+engine::Node* Phase_3::nextRightTap() const {
+    if (sumTotal <= 0) return nullptr;
+    for (engine::Sprite* button : answerButtons)
+        if (button->getTag() == sumTotal) return button;
+    return nullptr;
+}
