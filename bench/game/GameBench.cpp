@@ -181,12 +181,14 @@ int textures(double seconds) {
     for (const std::string& s : screens) {
         held = peak = {};
         changeUntil = engine::Director::getInstance()->getTotalFrames() + 60;
+        bench::resetPeakResident();
         if (s != "Main_screen") p.open(s);
         if (!bench::playScreen(p, s, seconds)) continue;
         print({{"screen", s},
                {"held", memoryJson(held)},
                {"change_peak", memoryJson(peak)},
-               {"rss_kb", bench::residentKb()}});
+               {"rss_kb", bench::residentKb()},
+               {"peak_rss_kb", bench::peakResidentKb()}});
     }
     return 0;
 }

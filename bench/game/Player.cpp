@@ -62,6 +62,13 @@ long residentKb() {
 long peakResidentKb() {
     return statusKb("VmHWM");
 }
+void resetPeakResident() {
+    // Linux: writing 5 to clear_refs sets the peak back to the resident memory of now.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
 
 Player::Player(const std::string& screen, uint32_t seed) : m_sim(optionsFor(screen, seed)) {
     std::string error;

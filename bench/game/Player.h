@@ -92,5 +92,7 @@ bool playScreen(Player& player, const std::string& screen, double seconds);
 /// Resident memory now and at its peak, in kB (from /proc/self/status).
 long residentKb();
 long peakResidentKb();
+/// Starts the peak of resident memory over from now.
+void resetPeakResident();
 
 } // namespace bench
