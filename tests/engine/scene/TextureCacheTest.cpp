@@ -98,7 +98,8 @@ TEST_F(TextureCacheTest, WhatTheSceneShowsIsInUseHiddenOrInATransition) {
     engine::Scene* next = engine::Scene::create();
     auto* incoming = engine::Sprite::create("b.png");
     next->addChild(incoming);
-    Texture2D* unused = cache.addImage("c.png");
+    // Held here: the cache lets it go at the scene change, and the checks below still read it.
+    RefPtr<Texture2D> unused(cache.addImage("c.png"));
     auto* fade = engine::TransitionFade::create(1.0f, next);
     director->replaceScene(fade);
     frames(2);
@@ -106,7 +107,7 @@ TEST_F(TextureCacheTest, WhatTheSceneShowsIsInUseHiddenOrInATransition) {
     cache.lookAt({director->getRunningScene()});
     EXPECT_TRUE(cache.stateOf(hidden->getTexture()).inUse);
     EXPECT_TRUE(cache.stateOf(incoming->getTexture()).inUse);
-    EXPECT_FALSE(cache.stateOf(unused).inUse);
+    EXPECT_FALSE(cache.stateOf(unused.get()).inUse);
     // Once the fade is over only the incoming scene counts, and the cache lets the rest go.
     frames(90);
     ASSERT_EQ(director->getRunningScene(), next);
