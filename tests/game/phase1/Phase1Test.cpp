@@ -442,22 +442,35 @@ TEST(Phase1Answers, StoredProgressChoosesTwoOrThreeButtons) {
         EXPECT_FLOAT_EQ(p->rightNumber->getPositionX(), c.rightX) << c.stored;
         EXPECT_FLOAT_EQ(p->rightButton->getPositionY(), 80) << c.stored;
         EXPECT_FLOAT_EQ(p->wrongButtonA->getPositionX(), c.threeButtons ? 338 : 450) << c.stored;
+        EXPECT_FLOAT_EQ(p->wrongNumberA->getPositionX(), c.threeButtons ? 338 : 450) << c.stored;
+        EXPECT_FLOAT_EQ(p->wrongNumberA->getPositionY(), 80) << c.stored;
         EXPECT_EQ(p->wrongButtonB->getPositionY() > 0, c.threeButtons) << c.stored;
         if (c.threeButtons) {
+            EXPECT_FLOAT_EQ(p->wrongButtonB->getPositionX(), 664) << c.stored;
             EXPECT_FLOAT_EQ(p->wrongNumberB->getPositionX(), 664) << c.stored;
+            EXPECT_FLOAT_EQ(p->wrongNumberB->getPositionY(), 80) << c.stored;
         }
     }
 }
 
+// On the first round the hand blinks under the right number: the right-hand place of two, the
+// middle of three.
 TEST(Phase1Answers, FirstRoundBlinksTheHandUnderTheRightNumber) {
-    Phase1Sim s({.firstTimeHint = 1, .draws = kDog3Boy1});
-    countAll(s);
-    engine::Node* hand = nullptr;
-    for (engine::Node* child : s.sim->findNode("hintLayers[2]")->getChildren())
-        if (child->getPositionX() < 2000) hand = child;
-    ASSERT_NE(hand, nullptr);
-    EXPECT_FLOAT_EQ(hand->getPositionX(), 627);
-    EXPECT_FLOAT_EQ(hand->getPositionY(), 48);
+    struct Case {
+        int stored;
+        engine::Vec2 hand;
+    } cases[] = {{0, {627, 48}}, {4, {535, 48}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        Phase1Sim s({.firstTimeHint = 1, .storedProgress = c.stored, .draws = kDog3Boy1});
+        countAll(s);
+        engine::Node* hand = nullptr;
+        for (engine::Node* child : s.sim->findNode("hintLayers[2]")->getChildren())
+            if (child->getPositionX() < 2000) hand = child;
+        ASSERT_NE(hand, nullptr);
+        EXPECT_FLOAT_EQ(hand->getPositionX(), c.hand.x);
+        EXPECT_FLOAT_EQ(hand->getPositionY(), c.hand.y);
+    }
 }
 
 TEST(Phase1Answers, WrongTapsWobbleAndAreRepeatableRightTapCelebratesOnce) {
