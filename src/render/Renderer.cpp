@@ -242,7 +242,7 @@ void Renderer::reloadGLState() {
     // Pages are made again with every picture in the place it had, so that they draw the
     // same pixels; a picture only this renderer still holds is let go.
     for (auto& page : m_pages)
-        if (page) makePageTexture(*page);
+        if (page && page->rows > 0) makePageTexture(*page);
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
         Uploaded& u = it->second;
         u.texture->m_gpuHandle = 0;
@@ -268,6 +268,8 @@ void Renderer::reloadGLState() {
 }
 
 unsigned Renderer::makePageTexture(Page& page) {
+    page.whiteU = 1.5f / static_cast<float>(m_pageSize);
+    page.whiteV = 1.5f / static_cast<float>(page.rows);
     page.name = newTexture(GpuUse::Page, m_pageSize, page.rows, nullptr, "an atlas page");
     if (!page.name) return 0;
     m_glTexture = page.name;
@@ -290,9 +292,6 @@ unsigned Renderer::makePageTexture(Page& page) {
 int Renderer::newPage(int rows) {
     auto page = std::make_unique<Page>(m_pageSize, rows);
     page->packer.allocate(3, 3); // the white texel's place, see makePageTexture()
-    page->whiteU = 1.5f / static_cast<float>(m_pageSize);
-    page->whiteV = 1.5f / static_cast<float>(rows);
-    makePageTexture(*page);
     for (size_t i = 0; i < m_pages.size(); ++i)
         if (!m_pages[i]) {
             m_pages[i] = std::move(page);
@@ -418,7 +417,6 @@ void Renderer::growPage(int index, int rows) {
         if (!copied)
             engine::log("render: an atlas page could not be copied; its pictures are uploaded again");
         deleteTexture(old);
-        page.whiteV = 1.5f / static_cast<float>(rows);
         for (auto& [texture, u] : m_uploaded) {
             if (u.page != index || !u.region.name) continue;
             if (copied) {
@@ -443,41 +441,50 @@ int pageRowsFor(int rows, int limit) {
 }
 } // namespace
 
-Renderer::Region Renderer::upload(engine::Texture2D* texture) {
-    const auto& pixels = texture->getPixels();
-    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    if (pixels.size() != static_cast<size_t>(w) * h * 4) return {};
-    Uploaded u;
-    u.texture = texture;
-    // An opaque picture too large for a page (a tall phone's background, a curtain) needs no
-    // alpha and shows no banding in 16 bits at the game's flat colours: its texture of its own
-    // is 5-6-5, half the size. (Smaller ones stay on their page, where they batch with the
-    // sprites drawn over them.)
-    bool packable = w <= kMaxPackedSide && h <= kMaxPackedSide && w + 2 <= m_pageSize && h + 2 <= m_pageSize;
-    u.rgb565 = !packable && allOpaque(pixels);
-    if (packable) {
-        // A page with room in the rows it has; else one that grows the least to make room;
-        // else a new page as tall as the picture needs.
+bool Renderer::placeOnPage(Uploaded& u, int w, int h) {
+    if (w > kMaxPackedSide || h > kMaxPackedSide || w + 2 > m_pageSize || h + 2 > m_pageSize) return false;
+    // A page with room in the rows it has (or will have); else one that grows the least to make
+    // room; else a new page as tall as the picture needs.
+    for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
+        if (m_pages[i])
+            if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, m_pages[i]->capacity()))
+                u.page = static_cast<int>(i), u.place = *place;
+    for (int rows = 512; rows <= m_pageSize && u.page < 0; rows *= 2)
         for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
-            if (m_pages[i])
-                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, m_pages[i]->rows))
+            if (m_pages[i] && m_pages[i]->capacity() < rows)
+                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, rows))
                     u.page = static_cast<int>(i), u.place = *place;
-        for (int rows = 512; rows <= m_pageSize && u.page < 0; rows *= 2)
-            for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
-                if (m_pages[i] && m_pages[i]->rows < rows)
-                    if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, rows)) {
-                        u.page = static_cast<int>(i), u.place = *place;
-                        growPage(u.page, pageRowsFor(place->y + place->h, m_pageSize));
-                    }
-        if (u.page < 0) {
-            int rows = pageRowsFor(h + 2, m_pageSize);
-            int i = newPage(rows);
-            if (auto place = m_pages[static_cast<size_t>(i)]->packer.allocate(w + 2, h + 2, rows))
-                u.page = i, u.place = *place;
-        }
-        if (u.page >= 0) ++m_pages[static_cast<size_t>(u.page)]->textures;
+    if (u.page < 0) {
+        int i = newPage(pageRowsFor(h + 2, m_pageSize));
+        Page& page = *m_pages[static_cast<size_t>(i)];
+        if (auto place = page.packer.allocate(w + 2, h + 2, page.capacity())) u.page = i, u.place = *place;
     }
-    if (!store(u, pixels, w, h)) {
+    if (u.page < 0) return false;
+    Page& page = *m_pages[static_cast<size_t>(u.page)];
+    ++page.textures;
+    page.rowsWanted = std::max(page.rowsWanted, pageRowsFor(u.place.y + u.place.h, m_pageSize));
+    return true;
+}
+
+void Renderer::fitPages() {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Page* page = m_pages[i].get();
+        if (!page) continue;
+        if (page->rows == 0) {
+            page->rows = page->rowsWanted;
+            makePageTexture(*page);
+        } else if (page->rowsWanted > page->rows) {
+            growPage(static_cast<int>(i), page->rowsWanted);
+        }
+    }
+}
+
+void Renderer::finishUpload(Uploaded& u, int w, int h) {
+    engine::Texture2D* texture = u.texture.get();
+    const auto& pixels = texture->getPixels();
+    // A file whose pixels are not the size its header gave does not fit its place.
+    bool fits = texture->getPixelsWide() == w && texture->getPixelsHigh() == h;
+    if (!fits || !store(u, pixels, w, h)) {
         // Not drawn, and not tried again until the next context (reloadGLState).
         releaseSlot(u, true);
         u.page = -1;
@@ -485,9 +492,52 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
     texture->releasePixels();
     texture->m_gpuHandle = u.region.name;
-    Region region = u.region;
-    m_uploaded[texture] = std::move(u);
-    return region;
+}
+
+Renderer::Region Renderer::upload(engine::Texture2D* texture) {
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    Uploaded& u = m_uploaded[texture];
+    u.texture = texture;
+    if (placeOnPage(u, w, h)) {
+        fitPages();
+    } else {
+        // An opaque picture too large for a page (a tall phone's background, a curtain) needs
+        // no alpha and shows no banding in 16 bits at the game's flat colours: its texture of
+        // its own is 5-6-5, half the size. (Smaller ones stay on their page, where they batch
+        // with the sprites drawn over them.)
+        const auto& pixels = texture->getPixels();
+        w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        u.rgb565 = pixels.size() == static_cast<size_t>(w) * h * 4 && allOpaque(pixels);
+    }
+    finishUpload(u, w, h);
+    return u.region;
+}
+
+void Renderer::uploadNewPictures() {
+    // The pictures this frame shows for the first time are placed together, tallest first, and
+    // each page is then made or grown once to what it holds, before any pixels are written:
+    // no page is copied into a larger one picture by picture.
+    std::vector<engine::Texture2D*> fresh;
+    for (const engine::DrawQuad& q : m_list.quads()) {
+        engine::Texture2D* t = q.texture;
+        if (!t || !t->isValid() || t->m_gpuHandle || m_uploaded.count(t)) continue;
+        if (std::find(fresh.begin(), fresh.end(), t) == fresh.end()) fresh.push_back(t);
+    }
+    if (fresh.size() < 2) return;
+    std::stable_sort(fresh.begin(), fresh.end(), [](const engine::Texture2D* a, const engine::Texture2D* b) {
+        return a->getPixelsHigh() > b->getPixelsHigh();
+    });
+    std::vector<engine::Texture2D*> placed;
+    for (engine::Texture2D* t : fresh) {
+        Uploaded u;
+        u.texture = t;
+        if (!placeOnPage(u, t->getPixelsWide(), t->getPixelsHigh())) continue;
+        m_uploaded[t] = std::move(u);
+        placed.push_back(t);
+    }
+    fitPages();
+    for (engine::Texture2D* t : placed)
+        finishUpload(m_uploaded[t], t->getPixelsWide(), t->getPixelsHigh());
 }
 
 Renderer::Region Renderer::textureFor(engine::Texture2D* texture) {
@@ -507,7 +557,10 @@ Renderer::Region Renderer::white() {
             return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV};
         if (!first) first = page.get();
     }
-    if (!first) first = m_pages[static_cast<size_t>(newPage(pageRowsFor(3, m_pageSize)))].get();
+    if (!first) {
+        first = m_pages[static_cast<size_t>(newPage(pageRowsFor(3, m_pageSize)))].get();
+        fitPages();
+    }
     return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV};
 }
 
@@ -735,6 +788,7 @@ void Renderer::drawBands(engine::Scene* scene, const engine::Rect& area, float d
 }
 
 void Renderer::drawList() {
+    uploadNewPictures();
     // Consecutive quads of one picture look its place up once.
     const engine::Texture2D* lastTexture = nullptr;
     Region picture;

@@ -2,6 +2,7 @@
 // its own) and draws them as batched textured quads, on screen or into an off-screen framebuffer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,10 +99,12 @@ private:
     struct Page {
         unsigned name = 0;
         AtlasPacker packer;
-        int rows;
+        int rows = 0;       // of its texture (0 until it is made)
+        int rowsWanted = 0; // what its places need; fitPages() makes the texture this tall
         int textures = 0;
         float whiteU = 0, whiteV = 0; // the centre of a white texel, for colour layers
-        Page(int size, int rows) : packer(size, size), rows(rows) {}
+        Page(int size, int rows) : packer(size, size), rowsWanted(rows) {}
+        int capacity() const { return std::max(rows, rowsWanted); }
     };
     /// A picture with a GL copy: the reference that keeps it, and where the copy is.
     struct Uploaded {
@@ -139,8 +142,17 @@ private:
     unsigned newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565 = false);
     void deleteTexture(unsigned& name);
     bool store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h);
-    /// A new page of `rows` rows; its index in m_pages.
+    /// A new page that will be `rows` rows tall (no texture until fitPages()); its index.
     int newPage(int rows);
+    /// Finds `u` a place on a page for a w x h picture (false when it keeps a texture of its
+    /// own); the page's texture may need making or growing (fitPages()).
+    bool placeOnPage(Uploaded& u, int w, int h);
+    /// Makes every page's texture, or grows it once, to the rows its places need.
+    void fitPages();
+    /// Decodes `u`'s picture and writes it into its place (or a texture of its own).
+    void finishUpload(Uploaded& u, int w, int h);
+    /// Places the pictures of this frame's list that have no GL copy yet, all at once.
+    void uploadNewPictures();
     /// Makes `page`'s texture `rows` tall, with what it held, and moves its pictures' regions.
     void growPage(int page, int rows);
     /// Where a picture in `u`'s place lies on its page.
