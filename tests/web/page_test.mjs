@@ -242,9 +242,9 @@ test('after one visit the page plays with its server gone', async () => {
                        20000, 'the service worker');
     const cached = await page.waitFor(`(async () => {
       const c = await caches.open('zumbalo-${build}');
-      const files = await (await fetch('files.json')).json();
-      const have = await Promise.all(files.data.map((f) => c.match('assets/' + encodeURIComponent(f.name))));
-      return have.every(Boolean) && (await c.match('zumbalo.wasm')) ? await caches.keys() : false;
+      const have = await Promise.all(['./', 'index.html', 'host.js', 'zumbalo.js', 'zumbalo.wasm', 'files.json',
+                                      'data.pack'].map((url) => c.match(url)));
+      return have.every(Boolean) ? await caches.keys() : false;
     })()`, 30000, 'every file in the cache');
     assert.deepEqual(cached, [`zumbalo-${build}`]);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm) and every
-data file under assets/, plus two generated files:
+data file packed one after another into data.pack (one request instead of hundreds), plus two
+generated files:
 
-- files.json: the build's name and the data files with their sizes (the loading bar's total);
+- files.json: the build's name and each data file's name, size and place in data.pack;
 - sw.js: the service worker, with its cache named after the build and the list of every file
   it keeps, so that a new build replaces the old cache.
 
@@ -21,6 +22,7 @@ import sys
 PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon.svg"]
 GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
+PACK = "data.pack"
 
 
 def copy(src, dst):
@@ -49,13 +51,18 @@ def main():
         copy(os.path.join(args.game, name), os.path.join(work, name))
         staged.append(name)
     data = []
-    for name in sorted(os.listdir(args.assets)):
-        src = os.path.join(args.assets, name)
-        if not os.path.isfile(src):
-            continue
-        copy(src, os.path.join(work, "assets", name))
-        data.append({"name": name, "size": os.path.getsize(src)})
-        staged.append("assets/" + name)
+    offset = 0
+    with open(os.path.join(work, PACK), "wb") as pack:
+        for name in sorted(os.listdir(args.assets)):
+            src = os.path.join(args.assets, name)
+            if not os.path.isfile(src):
+                continue
+            with open(src, "rb") as f:
+                bytes_ = f.read()
+            pack.write(bytes_)
+            data.append({"name": name, "offset": offset, "size": len(bytes_)})
+            offset += len(bytes_)
+    staged.append(PACK)
 
     digest = hashlib.sha256()
     for url in sorted(staged):
@@ -65,7 +72,7 @@ def main():
     build = digest.hexdigest()[:16]
 
     with open(os.path.join(work, "files.json"), "w", encoding="utf-8") as f:
-        json.dump({"build": build, "data": data}, f, indent=1, sort_keys=True)
+        json.dump({"build": build, "pack": PACK, "size": offset, "data": data}, f, indent=1, sort_keys=True)
         f.write("\n")
     staged.append("files.json")
 

@@ -101,6 +101,12 @@ EMSCRIPTEN_KEEPALIVE const char* zb_scene_name() {
     return answer(scene ? engine::sceneDisplayName(scene) : "");
 }
 
+/// 1 while a transition between two screens runs.
+EMSCRIPTEN_KEEPALIVE int zb_in_transition() {
+    auto* director = engine::Director::existingInstance();
+    return director && director->isInTransition() ? 1 : 0;
+}
+
 /// A stored whole number, as the game reads it.
 EMSCRIPTEN_KEEPALIVE int zb_stored_integer(const char* key) {
     return engine::UserDefault::getInstance().getIntegerForKey(text(key).c_str(), 0);

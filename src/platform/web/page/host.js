@@ -49,23 +49,26 @@
     console.error('zumbalo: ' + text);
   }
 
-  /** Fetches every data file the build lists; the bar follows the bytes that arrived. */
+  /** Fetches the data files, packed one after another in one file, while the bar follows
+   *  the bytes that arrived; each file is a view of the pack. */
   async function fetchDataFiles() {
     const list = await (await fetch('files.json')).json();
-    const total = list.data.reduce((sum, f) => sum + f.size, 0) || 1;
+    const response = await fetch(list.pack);
+    if (!response.ok) throw new Error(list.pack + ': ' + response.status);
+    const pack = new Uint8Array(list.size);
     let arrived = 0;
-    const files = new Map();
-    const queue = list.data.slice();
-    async function worker() {
-      for (let f = queue.shift(); f; f = queue.shift()) {
-        const response = await fetch('assets/' + encodeURIComponent(f.name));
-        if (!response.ok) throw new Error('data file ' + f.name + ': ' + response.status);
-        files.set(f.name, new Uint8Array(await response.arrayBuffer()));
-        arrived += f.size;
-        progress(arrived / total);
-      }
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (arrived + value.length > pack.length) throw new Error(list.pack + ' is longer than its list');
+      pack.set(value, arrived);
+      arrived += value.length;
+      progress(arrived / (pack.length || 1));
     }
-    await Promise.all([worker(), worker(), worker(), worker(), worker(), worker()]);
+    if (arrived !== pack.length) throw new Error(list.pack + ' is shorter than its list');
+    const files = new Map();
+    for (const f of list.data) files.set(f.name, pack.subarray(f.offset, f.offset + f.size));
     return { build: list.build, files };
   }
 
@@ -212,10 +215,15 @@
       }
       return pending;
     }
-    /** Decodes every sound ahead of its first use. */
+    /** Decodes every sound ahead of its first use, one after another so that the first
+     *  frames keep the processor. */
     decodeAll() {
-      for (const name of this.files.keys())
-        if (/\.(mp3|ogg|wav)$/i.test(name)) this.decode(name);
+      const names = [...this.files.keys()].filter((name) => /\.(mp3|ogg|wav)$/i.test(name));
+      const next = () => {
+        const name = names.shift();
+        if (name) this.decode(name).then(() => setTimeout(next, 0));
+      };
+      next();
     }
     playMusic(file, loop) {
       record(recorded.sound, { call: 'playMusic', file, loop });
@@ -504,6 +512,15 @@
         console.warn('zumbalo: no offline copy (' + e + ')');
       });
     }
+    // The game compiles while its data files arrive. Its host (below) is complete before the
+    // game first calls it, at start.
+    const zbHost = {};
+    const module = createZumbalo({
+      zbHost,
+      // The game's log lines are not errors of the page.
+      print: (line) => console.log(line),
+      printErr: (line) => console.log(line),
+    });
     let data;
     try {
       data = await fetchDataFiles();
@@ -514,21 +531,16 @@
     const sound = new SoundPlayer(data.files);
     const text = new TextPainter();
     let game;
-    const zbHost = {
+    Object.assign(zbHost, {
       files: data.files,
       sound,
       text,
       storage,
       hostCall,
       offerPicture: (name, bytes) => offerPicture(game, name, bytes),
-    };
+    });
     try {
-      game = await createZumbalo({
-        zbHost,
-        // The game's log lines are not errors of the page.
-        print: (line) => console.log(line),
-        printErr: (line) => console.log(line),
-      });
+      game = await module;
     } catch (e) {
       problem('This browser cannot run the game (' + e + ').');
       return;
@@ -552,9 +564,16 @@
     });
 
     let frames = 0;
+    // With "test": when each screen first ran a frame of its own (no transition), in
+    // milliseconds since the page's start.
+    const firstFrames = {};
     const step = (dt) => {
       game._zb_frame(dt);
       frames++;
+      if (testing && !game._zb_in_transition()) {
+        const scene = game.UTF8ToString(game._zb_scene_name());
+        if (!(scene in firstFrames)) firstFrames[scene] = performance.now();
+      }
     };
     if (options.frame !== 'manual') {
       let last = performance.now();
@@ -565,20 +584,31 @@
       };
       requestAnimationFrame(tick);
     }
-    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, step, () => frames, data.build);
+    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, step, () => frames, firstFrames, data.build);
     window.dispatchEvent(new Event('zumbalo-started'));
   }
 
   /** What the browser tests read and do (only with "test" in the query). */
-  function testHooks(game, canvas, sound, step, frames, build) {
+  function testHooks(game, canvas, sound, step, frames, firstFrames, build) {
     const string = (ptr) => game.UTF8ToString(ptr);
+    const pixel = new Uint8Array(4);
     return {
       build,
       options,
       frames,
+      firstFrames,
       /** Runs n frames of 1/60 s at once. */
       step(n) {
         for (let i = 0; i < n; i++) step(FRAME);
+      },
+      /** Runs one frame of 1/60 s and waits for the GPU to finish it (reading a pixel back
+       *  waits for every command before it); its whole time in µs. */
+      timedStep() {
+        const gl = canvas.getContext('webgl');
+        const t0 = performance.now();
+        step(FRAME);
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        return (performance.now() - t0) * 1000;
       },
       scene: () => string(game._zb_scene_name()),
       /** The simulator's dump of the node at `path` ("" = the running scene). */
