@@ -6,7 +6,7 @@
 //   and the page), as they are and gzip-compressed as a static server sends them;
 // - "web_startup": a cold load (a new origin: no cache, no service worker) from the local
 //   server to the first frame of the title screen, in ms, several times;
-// - "web_frames": the scripted minutes of MINUTES_FILE (default bench/scripts/host-minutes.txt,
+// - "wholeframe": the scripted minutes of MINUTES_FILE (default bench/scripts/host-minutes.txt,
 //   the ones the desktop game plays with --bench-frames) played in the page: frames of 1/60 s
 //   from launch, taps at design points, and each timed window's whole-frame time (the game's
 //   frame, its drawing and the GPU finishing it) at p50 and p99.
@@ -107,7 +107,8 @@ async function frames(browser) {
     }
     for (const w of windows) {
       const sorted = w.us.slice().sort((a, b) => a - b);
-      emit({ kind: 'web_frames', window: w.window, scene: w.scene, frames: sorted.length,
+      emit({ kind: 'wholeframe', shell: 'page (headless Chromium, SwiftShader WebGL)', window: w.window,
+             scene: w.scene, frames: sorted.length,
              p50_us: Math.round(percentile(sorted, 0.5)), p99_us: Math.round(percentile(sorted, 0.99)) });
     }
   } finally {

@@ -263,3 +263,42 @@ test('after one visit the page plays with its server gone', async () => {
     if (!stopped) await server.stop();
   }
 });
+
+test('Escape and the browser\'s back gesture are the back key; a hidden tab pauses the sound and the game', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server, '&start=Phase_1');
+    const address = await page.eval('location.href');
+    await step(page, seconds(3.5));
+    await page.key('Escape', 'Escape', 27);
+    await step(page, seconds(2));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen');
+    // The back gesture: the page stays, the game gets its back key.
+    await page.eval('new Promise((done) => { addEventListener("popstate", () => setTimeout(done, 0), { once: true }); history.back(); })');
+    await step(page, seconds(2));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
+    assert.equal(await page.eval('location.href'), address);
+
+    // Hidden as a tab behind another is: the page's own visibility event.
+    const setHidden = (hidden) => page.eval(`(() => {
+      Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })()`);
+    const calls = async () => (await page.eval('zumbaloTest.sound()')).calls.map((c) => c.call);
+    const before = (await calls()).length;
+    await setHidden(true);
+    const hidden = (await calls()).slice(before);
+    assert.ok(hidden.includes('pauseMusic') && hidden.includes('pauseAllEffects'), `on hiding: ${hidden}`);
+    // No frame runs the game while hidden: its actions stand still.
+    const frozen = await page.eval('JSON.stringify(zumbaloTest.dump(""))');
+    await step(page, seconds(1));
+    assert.equal(await page.eval('JSON.stringify(zumbaloTest.dump(""))'), frozen);
+    await setHidden(false);
+    const shown = (await calls()).slice(before + hidden.length);
+    assert.ok(shown.includes('resumeMusic') && shown.includes('resumeAllEffects'), `on showing: ${shown}`);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
