@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "platform/headless/Simulator.h"
 
@@ -73,7 +74,9 @@ public:
 
 private:
     headless::Simulator& m_sim;
-    engine::Layer* m_phase;
+    // Held so that a phase that replaces itself (Phase 1 builds a new scene every round) is
+    // still there to be asked whether it runs.
+    engine::RefPtr<engine::Layer> m_phase;
     size_t m_from;
     double m_zero;
     bool m_touch, m_back;
