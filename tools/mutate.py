@@ -7,7 +7,7 @@ game_tests binary in one process and puts the file back. A change the tests let 
 survivor; the script prints one line per change and exits with 1 when any survived.
 
     tools/mutate.py                 # every change
-    tools/mutate.py --only p2-      # the changes whose name starts with p2-
+    tools/mutate.py --only p2-,p3-  # the changes whose names start with p2- or p3-
     tools/mutate.py --keep DIR      # build in DIR and leave it there (faster reruns)
 """
 import argparse
@@ -46,9 +46,9 @@ MUTANTS = [
     ("p2-two-pile-restart", "src/game/phases/phase2/Phase_2_Answers.cpp",
      'restartLevel(); }, 4.0f', 'restartLevel(); }, 3.0f'),
     ("p2-middle-pile-voice", "src/game/phases/phase2/Phase_2_Answers.cpp",
-     '        runAction(numberVoice(middleCount));\n', '\n'),
+     'middleBlocks.data(), 8, middleCount, 0.5f', 'middleBlocks.data(), 8, leftCount, 0.5f'),
     ("p2-middle-stack-timer", "src/game/phases/phase2/Phase_2_Answers.cpp",
-     'scheduleOnce([this](float) { arngFrontBlocks_M(); }, 0.5f, "arngFrontBlocks_M");', ';'),
+     'middleCount, 0.5f, Vec2(3, -20)', 'middleCount, 1.0f, Vec2(3, -20)'),
     ("p2-front-pile-layout", "src/game/phases/phase2/Phase_2_Blocks.cpp",
      '{285, 438}, {229, 422}', '{285, 438}, {229, 432}'),
     ("p2-flying-number-shown", "src/game/phases/phase2/Phase_2_Answers.cpp",
@@ -68,7 +68,7 @@ MUTANTS = [
     ("p3-three-term-restart", "src/game/phases/phase3/Phase_3_Touch.cpp",
      'threeTerms ? 16.9f : 14.0f', 'threeTerms ? 14.0f : 14.0f'),
     ("p3-tongue-sound", "src/game/phases/phase3/Phase_3_Bubble.cpp",
-     'SoundAction::create("tongue sound.mp3", 0.5f)', 'DelayTime::create(0.5f)'),
+     'SoundAction::create("tongue sound.mp3", 0.5f)', 'engine::DelayTime::create(0.5f)'),
     ("p3-step-delay", "src/game/phases/phase3/Phase_3_Touch.cpp",
      'progressLayer->stepAfter(7);', 'progressLayer->stepAfter(1);'),
     ("p3-three-term-digit-place", "src/game/phases/phase3/Phase_3_Touch.cpp",
@@ -99,7 +99,7 @@ def run(cmd, cwd, env=None, quiet=True):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--only", default="", help="only the changes whose name starts with this")
+    parser.add_argument("--only", default="", help="only the changes whose name starts with one of these (comma-separated)")
     parser.add_argument("--keep", default="", help="build in this folder and keep it")
     parser.add_argument("--shards", type=int, default=3, help="game_tests processes side by side")
     parser.add_argument("--jobs", default=str(max(1, (os.cpu_count() or 2) // 2)), help="build jobs")
@@ -148,7 +148,7 @@ def main():
 
     survivors = 0
     for name, path, old, new in MUTANTS:
-        if not name.startswith(args.only):
+        if not any(name.startswith(prefix) for prefix in args.only.split(",")):
             continue
         file = os.path.join(tree, path)
         text = open(file).read()

@@ -2,7 +2,10 @@
 // buttons' two rows (three buttons, then four from the first three-pile round on).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Phase2Support.h"
 #include "game/app/Globals.h"
@@ -96,6 +99,52 @@ TEST(Phase2ThreePiles, TheMiddlePilesTapSpeaksAndStacksHalfASecondLater) {
     EXPECT_FALSE(p->middleStacked) << "not before half a second";
     visit.sim.wait(0.15);
     EXPECT_TRUE(p->middleStacked);
+}
+
+} // namespace
+
+namespace {
+
+// The boards come up with the children thinking: the boy looks down, the girl "Think"s.
+// After the right tap the total flies, shown, in a straight line to the frame on the wall.
+TEST(Phase2Answers, TheBoardsMakeTheGirlThinkAndTheTotalFliesToTheFrame) {
+    p2test::Visit visit;
+    ASSERT_TRUE(visit.started);
+    visit.sim.wait(p2test::kPlayable);
+    // The left pile first, the right one once the children have looked at the left stack for
+    // its 2 s: the last stack brings the boards with the thinking looks.
+    ASSERT_TRUE(visit.waitUntil(
+        [&] { return visit.phase()->isTouchEnabled() && visit.phase()->frontBlocks[0]->getScale() > 0.6f; },
+        12));
+    ASSERT_TRUE(visit.sim.tapNode("frontBlocks[0]"));
+    visit.sim.wait(3.2);
+    size_t from = visit.sim.trace().size();
+    ASSERT_TRUE(visit.sim.tapNode("frontBlocks[5]"));
+    ASSERT_TRUE(visit.waitUntil([&] { return visit.boardsUp(); }, 8));
+    std::vector<std::string> looks;
+    for (size_t i = from; i < visit.sim.trace().size(); ++i) {
+        const nlohmann::json& e = visit.sim.trace()[i];
+        if (e["ev"] == "anim" && e["op"] == "set" && e["node"] != "dog")
+            looks.push_back(e["node"].get<std::string>() + " " + e["name"].get<std::string>());
+    }
+    EXPECT_NE(std::find(looks.begin(), looks.end(), "girl Think"), looks.end());
+    EXPECT_NE(std::find(looks.begin(), looks.end(), "boy Down_Eb"), looks.end());
+
+    Phase_2* p = visit.phase();
+    const int right = visit.rightButton();
+    const engine::Vec2 start = p->answerButtons[right]->getPosition(), frame(433, 638);
+    visit.tapButton(right);
+    visit.sim.wait(0.7);
+    ASSERT_NE(visit.sim.findNode("flyingNumber"), nullptr);
+    EXPECT_FALSE(visit.sim.findNode("flyingNumber")->isVisible()) << "hidden for 0.8 s";
+    visit.sim.wait(0.6); // half-way
+    engine::Node* flying = visit.sim.findNode("flyingNumber");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(flying->isVisible());
+    const engine::Vec2 way = frame - start, gone = flying->getPosition() - start;
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    EXPECT_NEAR((way.x * gone.y - way.y * gone.x) / length, 0, 2) << "off the line to the frame";
+    EXPECT_NEAR((way.x * gone.x + way.y * gone.y) / (length * length), 0.5, 0.1) << "half-way";
 }
 
 } // namespace
