@@ -50,6 +50,16 @@ PHRASES = {
                           "¿Borrar este juego?", "Очистить эту игру?", "이 단계를 지울까요?",
                           "この記録を消しますか?", "Dit spel wissen?", "مسح هذه المرحلة؟",
                           "यह चरण मिटाएँ?", "Clear this phase?"],
+    "Count with me after a mistake": [
+        "答错后一起数一数", "Compter ensemble après une erreur", "Nach einem Fehler zusammen zählen",
+        "Contar juntos tras un error", "Считать вместе после ошибки", "틀리면 함께 세기",
+        "まちがえたらいっしょに数える", "Samen tellen na een fout", "العد معًا بعد الخطأ",
+        "गलती के बाद साथ में गिनें", "Count with me after a mistake"],
+    "Easier rounds after mistakes": [
+        "答错后来点简单的", "Manches plus faciles après des erreurs", "Leichtere Runden nach Fehlern",
+        "Rondas más fáciles tras errores", "Раунды проще после ошибок", "틀리면 쉬운 라운드",
+        "まちがえたらやさしいラウンド", "Makkelijkere rondes na fouten", "جولات أسهل بعد الأخطاء",
+        "गलतियों के बाद आसान दौर", "Easier rounds after mistakes"],
 }
 
 
@@ -181,6 +191,15 @@ def confirm_icon():
     return p
 
 
+def switch_icon(on):
+    p = Picture(120, 64)
+    p.rrect(6, 6, 108, 52, 26)
+    p.fill(GREEN if on else GREY, INK, 4)
+    p.circle(86 if on else 34, 32, 20)
+    p.fill(WHITE, INK, 3)
+    return p
+
+
 def generate(out_dir, manifest):
     out = Out(out_dir, manifest)
     out("Gate_Lock.png", lock_icon(), "round purple button with a padlock (grown-ups)")
@@ -200,4 +219,6 @@ def generate(out_dir, manifest):
                               ("day", "Corner_Icon_Day.png", "calendar page (day last played)")):
         out(name, column_icon(kind), "round icon: " + shows)
     out("Corner_Reset.png", reset_icon(), "round orange button with a turning arrow (reset a phase)")
+    out("Corner_Switch_On.png", switch_icon(True), "green switch, knob to the right (on)")
+    out("Corner_Switch_Off.png", switch_icon(False), "grey switch, knob to the left (off)")
     out("Corner_Confirm.png", confirm_icon(), "round red button with a bin (confirm the reset)")

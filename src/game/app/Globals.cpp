@@ -15,6 +15,8 @@ bool isMultiLanguagePopupOpen = false;
 engine::Layer* multi = nullptr;
 int First_Time_Hint = 0;
 int Play_Score = 0;
+int Missed_Rounds = 0;
+bool Easier_Rounds = false;
 #ifndef ZB_SHARE_GATE
 #define ZB_SHARE_GATE 1
 #endif
@@ -41,5 +43,7 @@ void game::resetGlobals() {
     multi = nullptr;
     First_Time_Hint = 0;
     Play_Score = 0;
+    Missed_Rounds = 0;
+    Easier_Rounds = false;
     shareBehindParentalGate = ZB_SHARE_GATE != 0;
 }

@@ -41,6 +41,10 @@ extern engine::Layer* multi;
 extern int First_Time_Hint;
 /// Completed Phase 1 rounds since the last progress step, 0..2.
 extern int Play_Score;
+/// Rounds in a row of this visit of a phase that had a wrong answer.
+extern int Missed_Rounds;
+/// This visit's rounds are played in the easier form until one is right at the first try.
+extern bool Easier_Rounds;
 /// The title screen's share button asks the parental gate first (the build setting
 /// ZB_SHARE_GATE; tests change it).
 extern bool shareBehindParentalGate;

@@ -7,10 +7,12 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/app/FileNames.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
 #include "game/app/LearningRecord.h"
+#include "game/effects/CountWithMe.h"
 
 namespace {
 constexpr int kBackgroundTag = -1;
@@ -45,6 +47,21 @@ engine::Label* caption(const std::string& text, float size, engine::Vec2 pos, co
     label->setPosition(pos);
     return label;
 }
+
+// The switches, left to right: caption (a key of "MultiLanguage.plist") and how each is read and
+// stored. Switch buttons are tagged 21 and 22.
+struct SwitchRow {
+    const char* caption;
+    bool (*read)();
+    void (*write)(bool);
+};
+const SwitchRow kSwitchRows[GrownUpsCorner::kSwitches] = {
+    {"Count with me after a mistake", &CountWithMe::switchedOn, &CountWithMe::setSwitchedOn},
+    {"Easier rounds after mistakes", &game::EasierRounds::switchedOn, &game::EasierRounds::setSwitchedOn}};
+constexpr int kSwitchTagBase = 20;
+// Each caption ends a little left of its switch.
+constexpr float kSwitchButtonX[2] = {445, 893}, kSwitchCaptionGap = 70, kSwitchCaptionWidth = 270;
+constexpr float kSwitchY = 135;
 
 std::string rowName(const char* member, int phase) {
     return "rows[" + std::to_string(phase - 1) + "]." + member;
@@ -91,6 +108,8 @@ bool GrownUpsCorner::init() {
     std::vector<engine::MenuItem*> items;
     for (int phase = 1; phase <= kPhases; ++phase)
         buildRow(phase, items);
+
+    buildSwitches(items);
 
     auto tapped = [this](engine::Ref*) { closeCorner(); };
     closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
@@ -181,6 +200,41 @@ void GrownUpsCorner::showRecord(int phase) {
     row.firstTry->setString(std::to_string(r.firstTry));
     row.largestNumber->setString(std::to_string(r.largestNumber));
     row.lastDay->setString(dayText(r.lastDay));
+}
+
+void GrownUpsCorner::buildSwitches(std::vector<engine::MenuItem*>& items) {
+    for (int i = 0; i < kSwitches; ++i) {
+        Switch& sw = switches[i];
+        const std::string name = "switches[" + std::to_string(i) + "].";
+        sw.caption =
+            caption(OrbMultiLanguageString(kSwitchRows[i].caption), 22,
+                    {designX(kSwitchButtonX[i] - kSwitchCaptionGap), designY(kSwitchY)}, name + "caption");
+        sw.caption->setAnchorPoint(engine::Vec2(1, 0.5f));
+        fitWidth(sw.caption, designX(kSwitchCaptionWidth));
+        addChild(sw.caption, 2);
+        sw.button = engine::MenuItemImage::create("Corner_Switch_Off.png", "Corner_Switch_Off.png",
+                                                  [this, i](engine::Ref*) { flipSwitch(i); });
+        sw.button->setName(name + "button");
+        sw.button->setTag(kSwitchTagBase + 1 + i);
+        sw.button->setScale(designScale());
+        sw.button->setPosition(designX(kSwitchButtonX[i]), designY(kSwitchY));
+        items.push_back(sw.button);
+        showSwitch(i);
+    }
+}
+
+void GrownUpsCorner::showSwitch(int which) {
+    const char* picture = kSwitchRows[which].read() ? "Corner_Switch_On.png" : "Corner_Switch_Off.png";
+    switches[which].button->setNormalImage(picture);
+    switches[which].button->setSelectedImage(picture);
+}
+
+void GrownUpsCorner::flipSwitch(int which) {
+    audio::engine().playEffect("Other button.mp3", false);
+    const bool on = !kSwitchRows[which].read();
+    kSwitchRows[which].write(on);
+    engine::log("Grown-ups' corner: %s %s", kSwitchRows[which].caption, on ? "on" : "off");
+    showSwitch(which);
 }
 
 void GrownUpsCorner::askReset(int phase) {

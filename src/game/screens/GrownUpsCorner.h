@@ -1,8 +1,8 @@
 // The grown-ups' corner, opened over the title screen past the parental gate: one row per phase
 // with what the child has done, as pictures and numbers (highest progress step, rounds played,
 // rounds right at the first try, largest number answered right, day last played), and a
-// button that clears one phase's record after a second, confirming tap. The strip along the
-// bottom is kept free for switches that change how the game plays.
+// button that clears one phase's record after a second, confirming tap. Along the bottom, the
+// switches of the help after a mistake: counting together, and easier rounds.
 #pragma once
 
 #include <functional>
@@ -51,8 +51,19 @@ public:
     engine::Label* title = nullptr;
     engine::MenuItemImage* closeButton = nullptr;
     engine::Menu* cornerMenu = nullptr;
-    /// Room for the switches, under the rows; empty for now.
+    /// Room for the switches, under the rows.
     engine::Node* switchesArea = nullptr;
+
+    /// One switch: its caption, and its button showing on or off.
+    struct Switch {
+        engine::Label* caption = nullptr;
+        engine::MenuItemImage* button = nullptr;
+    };
+    static constexpr int kSwitches = 2;
+    /// [0] counting together after a second wrong answer, [1] easier rounds after mistakes.
+    Switch switches[kSwitches];
+    /// Turns switch `which` over and stores it.
+    void flipSwitch(int which);
 
     /// The day shown for a record: "2026-01-05", or "-" for a phase never played.
     static std::string dayText(int yyyymmdd);
@@ -61,6 +72,8 @@ private:
     void buildHeader();
     void buildRow(int phase, std::vector<engine::MenuItem*>& items);
     void showRecord(int phase);
+    void buildSwitches(std::vector<engine::MenuItem*>& items);
+    void showSwitch(int which);
 
     std::function<void()> m_closed;
     bool m_closing = false;

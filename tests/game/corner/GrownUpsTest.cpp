@@ -17,6 +17,8 @@
 #include "game/phases/phase1/Phase_1.h"
 #include "game/phases/phase3/Phase_3.h"
 #include "game/screens/GrownUpsCorner.h"
+#include "game/app/EasierRounds.h"
+#include "game/effects/CountWithMe.h"
 #include "game/screens/Main_screen.h"
 #include "game/screens/commonProgressBar.h"
 #include "game/screens/ParentalGate.h"
@@ -467,6 +469,40 @@ TEST(GrownUpsCorner, ResetClearsOnePhaseAfterASecondTap) {
     EXPECT_EQ(c->rows[1].lastDay->getString(), "-");
     EXPECT_EQ(c->rows[0].rounds->getString(), "3");
     EXPECT_TRUE(c->rows[1].resetButton->isVisible());
+}
+
+TEST(GrownUpsCorner, HelpSwitchesShowTheirDefaultsAndAreStoredWhenTurned) {
+    struct Case {
+        int which;
+        const char* key;
+        bool byDefault;
+    } cases[] = {{0, CountWithMe::kSwitchKey, true}, {1, game::EasierRounds::kSwitchKey, false}};
+    for (const Case& c : cases) {
+        Title t(titleOptions());
+        t.openPanel();
+        t.openGate();
+        t.answer();
+        GrownUpsCorner* corner = t.corner();
+        ASSERT_NE(corner, nullptr) << c.key;
+        const std::string button = "switches[" + std::to_string(c.which) + "].button";
+        auto shows = [&](bool on) {
+            return corner->switches[c.which].button->getNormalImage()->getImageFile() ==
+                   (on ? "Corner_Switch_On.png" : "Corner_Switch_Off.png");
+        };
+        EXPECT_TRUE(shows(c.byDefault)) << c.key;
+        for (bool on : {!c.byDefault, c.byDefault}) {
+            ASSERT_TRUE(t.sim.tapNode(button)) << c.key;
+            EXPECT_TRUE(shows(on)) << c.key;
+            // Stored at once: a fresh read of the file has it.
+            engine::UserDefault::reset();
+            EXPECT_EQ(engine::UserDefault::getInstance().getBoolForKey(c.key, !on), on) << c.key;
+        }
+        // The other switch is left alone.
+        const Case& other = cases[1 - c.which];
+        EXPECT_EQ(engine::UserDefault::getInstance().getBoolForKey(other.key, !other.byDefault),
+                  !other.byDefault)
+            << c.key;
+    }
 }
 
 TEST(ShareGate, TheHostIsAskedToShareOnlyAfterTheRightAnswer) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Globals.h"
+#include "game/effects/CountWithMe.h"
 #include "game/effects/HintAnimation.h"
 #include "game/phases/phase1/Phase_1.h"
 #include "platform/headless/Simulator.h"
@@ -37,13 +38,17 @@ public:
         /// boyCount, dogCount, pin colour c1, c2, wrong numbers a, b (raw draws; index = v % n).
         std::vector<uint32_t> draws;
         uint32_t seed = 1;
+        /// The count after a second wrong answer (the grown-ups' switch).
+        bool countWithMe = true;
     };
 
     explicit Phase1Sim(const Setup& setup) {
         headless::Options options;
         options.seed = setup.seed;
         // Not a first run, so launch keeps the stored progress.
-        options.sets = {{isFirst_Install, "1"}, {DoneValOfPhase1, std::to_string(setup.storedProgress)}};
+        options.sets = {{isFirst_Install, "1"},
+                        {DoneValOfPhase1, std::to_string(setup.storedProgress)},
+                        {CountWithMe::kSwitchKey, setup.countWithMe ? "true" : "false"}};
         sim = std::make_unique<headless::Simulator>(options);
         zbtest::startOrThrow(*sim);
         First_Time_Hint = setup.firstTimeHint;
@@ -474,7 +479,7 @@ TEST(Phase1Answers, FirstRoundBlinksTheHandUnderTheRightNumber) {
 }
 
 TEST(Phase1Answers, WrongTapsWobbleAndAreRepeatableRightTapCelebratesOnce) {
-    Phase1Sim s({.storedProgress = 4, .draws = kDog3Boy1});
+    Phase1Sim s({.storedProgress = 4, .draws = kDog3Boy1, .countWithMe = false});
     countAll(s);
     ASSERT_TRUE(s.tapNode("wrongButtonA"));
     EXPECT_EQ(s.played("Ph1_wrong tap.mp3").size(), 1u);

@@ -23,6 +23,7 @@ class SettingPanel;
 class ParticleSetup;
 class HintAnimation;
 class commonProgressBar;
+class CountWithMe;
 
 /// One round of Phase 1; the phase replaces itself with a fresh instance after each right answer.
 class Phase_1 : public game::PhaseLayer {
@@ -91,6 +92,8 @@ public:
     commonProgressBar* progressLayer = nullptr;
     /// [0] rings on the dog's fallen pins, [1] on the boy's, [2] the hand on the right answer.
     std::array<HintAnimation*, 3> hintLayers{};
+    /// Counts the pins with the child after a second wrong answer.
+    CountWithMe* countWithMe = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* helpMonkey = nullptr;
     engine::Sprite* helpBoard = nullptr;
@@ -147,6 +150,8 @@ private:
     bool tryAnswer();
     /// The right answer's celebration.
     void rightAnswerTapped();
+    /// A wrong number's feedback started: the counter hears of it.
+    void wrongAnswerShown();
     /// Stops timers, actions and sounds before the scene is replaced.
     void leaveScreen();
     /// The touch lies on the help board (tested in the monkey's own space).

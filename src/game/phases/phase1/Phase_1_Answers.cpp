@@ -11,6 +11,7 @@
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
+#include "game/effects/CountWithMe.h"
 #include "game/effects/EntryEffects.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/SoundAction.h"
@@ -44,6 +45,8 @@ bool Phase_1::tryAnswer() {
     // Once the right answer is taken the round is over: its number sits in the frame, where a
     // further tap must not celebrate (and end the round) a second time.
     if (rightAnswered) return false;
+    // While the pins are counted with the child, the buttons wait.
+    if (countWithMe->holdsAnswers()) return false;
 
     if (rightNumber->getBoundingBox().containsPoint(touchLocation) &&
         scoreFrame->getNumberOfRunningActions() == 0) {
@@ -60,6 +63,7 @@ bool Phase_1::tryAnswer() {
                                        EaseBounceOut::create(RotateBy::create(0.08f, 8)));
         wrongButtonA->runAction(
             Spawn::create(Repeat::create(wobble, 5), JumpBy::create(1.0f, Vec2(0, 0), 5, 1)));
+        wrongAnswerShown();
         return true;
     }
     if (wrongButtonB->getBoundingBox().containsPoint(touchLocation) &&
@@ -69,9 +73,29 @@ bool Phase_1::tryAnswer() {
         audio::engine().playEffect("Ph1_wrong tap.mp3");
         scheduleOnce([this](float) { appration_for_wrong_no(); }, 0.5f, "appration_for_wrong_no");
         EntryEffects::EntryAction(wrongButtonB, 1.0f, Shake);
+        wrongAnswerShown();
         return true;
     }
     return false;
+}
+
+void Phase_1::wrongAnswerShown() {
+    // The button moves for 1 s; the encouragement may start 0.5 s after the tap and lasts at
+    // most 2.08 s.
+    constexpr float kFeedbackSeconds = 2.6f;
+    countWithMe->wrongAnswer(
+        kFeedbackSeconds,
+        [this] {
+            // The counted pins lie in the score frame's slots, dog's first: slot order.
+            std::vector<CountWithMe::Step> steps;
+            for (int index = 0; index < 6; ++index) {
+                if (!pinCounted[index]) continue;
+                Sprite* pin = index < 3 ? dogPins[index] : boyPins[index - 3];
+                steps.push_back({pin, static_cast<int>(steps.size()) + 1});
+            }
+            return steps;
+        },
+        "%d.mp3");
 }
 
 void Phase_1::rightAnswerTapped() {

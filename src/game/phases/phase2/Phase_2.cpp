@@ -45,6 +45,7 @@ bool Phase_2::init() {
     answerHint = HintAnimation::create();
     answerHint->setName("answerHint");
     addChild(answerHint, 150);
+    countWithMe = CountWithMe::addTo(this, 399);
     leftPileHint = HintAnimation::create();
     leftPileHint->setName("leftPileHint");
     addChild(leftPileHint, 50);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/PhaseLayer.h"
+#include "game/effects/CountWithMe.h"
 
 namespace engine {
 class Menu;
@@ -101,6 +102,8 @@ public:
     HintAnimation* leftPileHint = nullptr;
     HintAnimation* rightPileHint = nullptr;
     HintAnimation* answerHint = nullptr;
+    /// Counts the blocks with the child after a second wrong answer.
+    CountWithMe* countWithMe = nullptr;
     bool hintShown = false;
     skeleton::SkeletonAnimation* boy = nullptr;
     skeleton::SkeletonAnimation* girl = nullptr;
@@ -163,6 +166,8 @@ private:
     bool isThreePileRound() const;
     /// Every stack of the round stands.
     bool allStacksBuilt() const;
+    /// The stacked blocks pile by pile, left to right, numbered 1 to the total.
+    std::vector<CountWithMe::Step> countSteps() const;
     /// Answer buttons in play this round: 3, or 4 in three-pile rounds.
     int buttonsInPlay() const;
 

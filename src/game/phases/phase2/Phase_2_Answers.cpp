@@ -143,7 +143,7 @@ bool Phase_2::tapPiles(const Vec2& p) {
 }
 
 void Phase_2::tapAnswers(const Vec2& p) {
-    if (!allStacksBuilt()) return;
+    if (!allStacksBuilt() || countWithMe->holdsAnswers()) return;
     const int n = buttonsInPlay();
     for (int i = 0; i < n; ++i) {
         Sprite* button = answerButtons[i];
@@ -276,6 +276,11 @@ void Phase_2::wrongAnswer(int button) {
         setTouchEnabled(false);
         scheduleOnce([this](float) { setTouch(); }, 1.0f, "setTouch");
     }
+    // The button shakes for 1 s; the encouragement may start 1 s after the tap and lasts at
+    // most 2.08 s.
+    constexpr float kFeedbackSeconds = 3.1f;
+    countWithMe->wrongAnswer(
+        kFeedbackSeconds, [this] { return countSteps(); }, "sound_%d.mp3");
 }
 
 void Phase_2::showAnswerHint(int button) {

@@ -1,5 +1,6 @@
 // Phase 2's puzzle: the block sprites, the score frame and the answer buttons; drawing a round
 // of two or three piles; and tidying a tapped pile into its stack.
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -178,6 +179,7 @@ void Phase_2::buildBlocks() {
 void Phase_2::restartLevel() {
     engine::log("difficulty=%d", difficulty);
     noMistake = true;
+    countWithMe->newRound();
     leftTapped = rightTapped = leftStacked = rightStacked = middleTapped = middleStacked = false;
     leftCount = rightCount = middleCount = blockTotal = 0;
     if (UserDefault::getInstance().getIntegerForKey(DoneValOfPhase2) > 2) difficulty = 2;
@@ -343,4 +345,16 @@ void Phase_2::arngFrontBlocks_M() {
 
 void Phase_2::setLeftsideClk() {
     leftLookActive = false;
+}
+
+std::vector<CountWithMe::Step> Phase_2::countSteps() const {
+    std::vector<CountWithMe::Step> steps;
+    auto pile = [&steps, this](int first, int count) {
+        for (int i = 0; i < count; ++i)
+            steps.push_back({stackBlocks[first + i], static_cast<int>(steps.size()) + 1});
+    };
+    pile(0, leftCount);
+    if (isThreePileRound()) pile(kFrontBlocks, std::min(middleCount, kMiddleBlocks));
+    pile(kLeftBlocks, rightCount);
+    return steps;
 }

@@ -1,0 +1,42 @@
+#include "game/app/EasierRounds.h"
+
+#include <algorithm>
+
+#include "engine/store/UserDefault.h"
+#include "game/app/Globals.h"
+
+namespace game {
+
+bool EasierRounds::switchedOn() {
+    return engine::UserDefault::getInstance().getBoolForKey(kSwitchKey, false);
+}
+
+void EasierRounds::setSwitchedOn(bool on) {
+    engine::UserDefault::getInstance().setBoolForKey(kSwitchKey, on);
+    engine::UserDefault::getInstance().flush();
+}
+
+void EasierRounds::visitStarted() {
+    Missed_Rounds = 0;
+    Easier_Rounds = false;
+}
+
+void EasierRounds::roundEnded(bool firstTry) {
+    if (firstTry) {
+        Missed_Rounds = 0;
+        Easier_Rounds = false;
+        return;
+    }
+    ++Missed_Rounds;
+    if (Missed_Rounds >= kMissedRounds && switchedOn()) Easier_Rounds = true;
+}
+
+bool EasierRounds::active() {
+    return Easier_Rounds && switchedOn();
+}
+
+int EasierRounds::formProgress(int stored) {
+    return active() ? std::min(stored, kEasierProgress) : stored;
+}
+
+} // namespace game
