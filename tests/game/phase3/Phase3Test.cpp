@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "game/app/LearningRecord.h"
 #include "game/phases/phase3/Phase_3.h"
 #include "game/screens/commonProgressBar.h"
 #include "platform/headless/Simulator.h"
@@ -1035,6 +1036,57 @@ TEST(Phase3Answers, AWrongAnswerIsDimmedAndASecondTapIsSilent) {
     ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(wrong) + "]"));
     run.sim.wait(0.2);
     EXPECT_EQ(run.sim.events("sfx.play").size(), sounds) << "the dimmed button says nothing";
+}
+
+TEST(Phase3CountWithMe, CountsTheSumLineTermByTermAfterTheSecondWrongAnswer) {
+    Phase3Run run(0, variantOneDraws(0));
+    run.pinBubble(8, 0);
+    Phase_3* p = run.phase();
+    run.takeGroups(); // toys: 1, 2, 3 and then 4, 5
+    run.sim.wait(1.5);
+    ASSERT_TRUE(run.waitForTouch());
+    ASSERT_EQ(p->sumTotal, 5);
+    std::vector<int> wrong;
+    for (int i = 0; i < 4; ++i)
+        if (p->answerButtons[i]->getTag() != 0 && p->answerButtons[i]->getTag() != p->sumTotal)
+            wrong.push_back(i);
+    ASSERT_GE(wrong.size(), 2u);
+    ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(wrong[0]) + "]"));
+    run.sim.wait(1.2);
+    const double second = run.sim.time();
+    const size_t wrongTaps = run.count("wrong tap.mp3");
+    ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(wrong[1]) + "]"));
+    ASSERT_EQ(run.count("wrong tap.mp3"), wrongTaps + 1);
+    // Held until the count has ended: the right answer does nothing.
+    run.sim.wait(4.0);
+    ASSERT_TRUE(run.sim.tapNode("answerButtons[" + std::to_string(run.rightButton()) + "]"));
+    EXPECT_GT(p->answerButtons[run.rightButton()]->getTag(), 0) << "the round goes on";
+    run.sim.wait(3.1 + 5 * CountWithMe::kStepSeconds + 0.2 - 4.0);
+
+    std::vector<json> steps = run.sim.events("count");
+    ASSERT_EQ(steps.size(), 5u);
+    std::vector<std::string> said;
+    for (int i = 0; i < 5; ++i) {
+        const std::string toy = "toyItems[" + std::to_string(i) + "]";
+        const engine::Node* thing = run.sim.findNode(toy);
+        EXPECT_EQ(steps[i]["number"], i + 1);
+        EXPECT_EQ(steps[i]["node"], toy);
+        EXPECT_FLOAT_EQ(steps[i]["x"].get<float>(), thing->getPositionX()) << toy;
+        EXPECT_FLOAT_EQ(steps[i]["y"].get<float>(), thing->getPositionY()) << toy;
+        EXPECT_GE(steps[i]["t"].get<double>() - second, 3.1);
+        said.push_back("sound_" + std::to_string(i + 1) + ".mp3");
+    }
+    std::vector<std::string> numbers;
+    for (const json& e : run.sim.events("sfx.play")) {
+        const std::string f = e["file"];
+        if (e["t"].get<double>() > second + 3.0 && f.rfind("sound_", 0) == 0) numbers.push_back(f);
+    }
+    EXPECT_EQ(numbers, said);
+
+    const int firstTry = game::LearningRecord::read(3).firstTry;
+    run.answerRight();
+    EXPECT_EQ(game::LearningRecord::read(3).rounds, 1);
+    EXPECT_EQ(game::LearningRecord::read(3).firstTry, firstTry);
 }
 
 } // namespace

@@ -90,6 +90,7 @@ bool Phase_3::init() {
     hintLayer = HintAnimation::create();
     hintLayer->setName("hintLayer");
     addChild(hintLayer, 150);
+    countWithMe = CountWithMe::addTo(this, 449);
     progressLayer = commonProgressBar::create();
     progressLayer->setName("progressLayer");
     addChild(progressLayer, 1100);

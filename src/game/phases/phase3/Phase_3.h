@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/PhaseLayer.h"
+#include "game/effects/CountWithMe.h"
 
 namespace skeleton {
 class SkeletonAnimation;
@@ -100,6 +101,10 @@ public:
     commonProgressBar* progressLayer = nullptr;
     SettingPanel* settingPanel = nullptr;
     HintAnimation* hintLayer = nullptr;
+    /// Counts the sum line's things with the child after a second wrong answer.
+    CountWithMe* countWithMe = nullptr;
+    /// The things of the round's taken groups, term by term, as they lie in the sum line.
+    std::vector<engine::Sprite*> sumThings;
     engine::MenuItemImage* levelButton = nullptr;
     engine::Menu* levelMenu = nullptr;
     engine::Sprite* background = nullptr;
@@ -178,6 +183,8 @@ private:
     void tapOtherKind(int kind, int tag);
     /// Handles one answer button; true when it was the right answer (the button scan stops).
     bool tapAnswer(int index);
+    /// The sum line's things numbered 1 to the total.
+    std::vector<CountWithMe::Step> countSteps() const;
     /// Makes one thing with its shadow and adds it at `z`.
     engine::Sprite* makeThing(const std::string& picture, int tag, int z, const std::string& shadowPicture,
                               float dx, float dy, int shadowZ, const std::string& name,

@@ -196,6 +196,8 @@ void Phase_3::restart_level() {
 
     for (int& flag : groupTaken)
         flag = 0;
+    sumThings.clear();
+    countWithMe->newRound();
     operandIndex = 0;
     toyPicture = 0;
     groupsTaken = 0;

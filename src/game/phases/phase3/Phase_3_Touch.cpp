@@ -132,7 +132,8 @@ void Phase_3::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
         }
     }
 
-    for (int i = 0; i < 4; ++i) {
+    // While the sum line is counted with the child, the answers wait.
+    for (int i = 0; i < 4 && !countWithMe->holdsAnswers(); ++i) {
         if (!isHit(answerButtons[i], touchLocation)) continue;
         if (tapAnswer(i)) break;
     }
@@ -171,6 +172,8 @@ bool Phase_3::takeGroup(int kind, int tag) {
             engine::Sprite* thing = thingByTag(member);
             reorderChild(thing, *z++);
         }
+        for (int member : rule.group)
+            sumThings.push_back(thingByTag(member));
         for (int member : rule.group) {
             engine::MoveTo* flight = engine::MoveTo::create(1, gather);
             flight->setTag(kGatherFlightTag);
@@ -302,7 +305,19 @@ bool Phase_3::tapAnswer(int index) {
     digit->runAction(
         engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.1f), engine::ScaleTo::create(0.3f, 1)));
     digit->setOpacity(100);
+    // The button shakes for 1 s; the encouragement may start 1 s after the tap and lasts at
+    // most 2.08 s.
+    constexpr float kFeedbackSeconds = 3.1f;
+    countWithMe->wrongAnswer(
+        kFeedbackSeconds, [this] { return countSteps(); }, "sound_%d.mp3");
     return false;
+}
+
+std::vector<CountWithMe::Step> Phase_3::countSteps() const {
+    std::vector<CountWithMe::Step> steps;
+    for (engine::Sprite* thing : sumThings)
+        if (thing) steps.push_back({thing, static_cast<int>(steps.size()) + 1});
+    return steps;
 }
 
 engine::Node* Phase_3::nextRightTap() const {
