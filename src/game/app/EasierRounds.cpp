@@ -21,6 +21,19 @@ void EasierRounds::visitStarted() {
     Easier_Rounds = false;
 }
 
+namespace {
+bool nextRound = false;
+} // namespace
+
+void EasierRounds::sceneBuilt() {
+    if (!nextRound) visitStarted();
+    nextRound = false;
+}
+
+void EasierRounds::nextRoundFollows() {
+    nextRound = true;
+}
+
 void EasierRounds::roundEnded(bool firstTry) {
     if (firstTry) {
         Missed_Rounds = 0;

@@ -15,6 +15,11 @@ public:
 
     /// A visit of a phase begins: no round of it is missed yet.
     static void visitStarted();
+    /// A phase that builds its scene anew for each round is built: a new visit unless the
+    /// phase asked for its next round with nextRoundFollows just before.
+    static void sceneBuilt();
+    /// The scene about to be built is the next round of the same visit.
+    static void nextRoundFollows();
     /// A round of the visit ended with its right answer; `firstTry` when no wrong answer came
     /// before it.
     static void roundEnded(bool firstTry);

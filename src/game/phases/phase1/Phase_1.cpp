@@ -13,6 +13,7 @@
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/NodeNames.h"
+#include "game/app/EasierRounds.h"
 #include "game/effects/CountWithMe.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
@@ -61,6 +62,7 @@ bool Phase_1::init() {
         addChild(hintLayers[i], 15);
     }
     countWithMe = CountWithMe::addTo(this, 99);
+    game::EasierRounds::sceneBuilt();
 
     scheduleOnce([this](float) { start_animation(); }, 1.7f, "start_animation");
     scheduleOnce([this](float) { stop_animation_finger(); }, 2.9f, "stop_animation_finger");

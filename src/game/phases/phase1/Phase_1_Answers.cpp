@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/LearningRecord.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
@@ -22,7 +23,8 @@
 using namespace engine;
 
 void Phase_1::Addtion_number_come() {
-    const int stored = UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1);
+    const int stored =
+        game::EasierRounds::formProgress(UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1));
     auto rise = [](Sprite* button, Sprite* number, float x) {
         const Vec2 to(xI(x), designY(80));
         button->runAction(MoveTo::create(0.9f, to));
@@ -101,6 +103,7 @@ void Phase_1::wrongAnswerShown() {
 void Phase_1::rightAnswerTapped() {
     rightAnswered = true;
     game::LearningRecord::roundEnded(1, !wrongTapped, countedPins);
+    game::EasierRounds::roundEnded(!wrongTapped);
     const float s = designScale();
     audio::engine().stopEffect(voiceId);
     hintLayers[2]->HideHint();
@@ -178,6 +181,7 @@ void Phase_1::chanje_phase() {
 
 void Phase_1::replace_scene() {
     leaveScreen();
+    game::EasierRounds::nextRoundFollows();
     Director::getInstance()->replaceScene(Phase_1::scene());
 }
 

@@ -17,6 +17,7 @@
 #include "game/effects/SoundAction.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/commonProgressBar.h"
+#include "game/app/EasierRounds.h"
 #include "skeleton/SkeletonAnimation.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ bool Phase_2::init() {
     answerHint->setName("answerHint");
     addChild(answerHint, 150);
     countWithMe = CountWithMe::addTo(this, 399);
+    game::EasierRounds::visitStarted();
     leftPileHint = HintAnimation::create();
     leftPileHint->setName("leftPileHint");
     addChild(leftPileHint, 50);

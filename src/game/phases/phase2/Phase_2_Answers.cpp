@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/LearningRecord.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
@@ -161,6 +162,7 @@ void Phase_2::tapAnswers(const Vec2& p) {
 
 void Phase_2::rightAnswer(int button) {
     game::LearningRecord::roundEnded(2, noMistake, blockTotal);
+    game::EasierRounds::roundEnded(noMistake);
     if (!isThreePileRound()) {
         scheduleOnce([this](float) { restartLevel(); }, 4.0f, "restartLevel");
         boyRequest = 3;

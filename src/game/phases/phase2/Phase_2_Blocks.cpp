@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
@@ -201,7 +202,8 @@ void Phase_2::restartLevel() {
     setBlockPictures();
     placeFrontBlocks();
 
-    if (difficulty != 2) {
+    // Easier rounds are two-pile rounds; the difficulty itself stays.
+    if (difficulty != 2 || game::EasierRounds::active()) {
         twoPileDraw();
         clearBoardsAndStacks();
     } else {
