@@ -8,7 +8,6 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
-#include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/NodeNames.h"
@@ -92,7 +91,6 @@ bool Phase_3::init() {
     hintLayer->setName("hintLayer");
     addChild(hintLayer, 150);
     countWithMe = CountWithMe::addTo(this, 449);
-    game::EasierRounds::visitStarted();
     progressLayer = commonProgressBar::create();
     progressLayer->setName("progressLayer");
     addChild(progressLayer, 1100);

@@ -151,8 +151,6 @@ public:
     int secondOperand = 0;
     int groupsTaken = 0;
     int difficulty = 0;
-    /// The difficulty the running round was laid out with: at most 2 in easier rounds.
-    int roundDifficulty = 0;
     int answerMode = 0;
     int choiceValues[4] = {};
     int numberSpoken = 0;
@@ -172,8 +170,8 @@ public:
     /// The thing with `tag` on the rug now (toys 1..5, pencils 13..22, balls 51..59, blocks
     /// 101..110), or null for any other tag.
     engine::Sprite* thingByTag(int tag) const;
-    /// Number of terms of the running round's sum: 3 while its difficulty is 3 or more, else 2.
-    int termCount() const { return roundDifficulty > 2 ? 3 : 2; }
+    /// Number of terms of the running round's sum: 3 while difficulty is 3 or more, else 2.
+    int termCount() const { return difficulty > 2 ? 3 : 2; }
 
     /// Tag of the move that carries a taken thing to its gather point.
     static constexpr int kGatherFlightTag = 7300;

@@ -2,11 +2,8 @@
 // which of them lie on the rug, the sum line's three-term layout, and the start of a new round.
 #include "game/phases/phase3/Phase_3.h"
 
-#include <algorithm>
-
 #include "audio/AudioEngine.h"
 #include "engine/base/Random.h"
-#include "game/app/EasierRounds.h"
 #include "game/app/FileNames.h"
 #include "game/app/Layout.h"
 #include "game/app/NodeNames.h"
@@ -107,9 +104,7 @@ engine::Sprite* Phase_3::makeThing(const std::string& picture, int tag, int z,
 }
 
 void Phase_3::create_items() {
-    // Easier rounds are laid out as two-term rounds; the difficulty itself stays.
-    roundDifficulty = game::EasierRounds::active() ? std::min(difficulty, 2) : difficulty;
-    if (roundDifficulty > 2) {
+    if (difficulty > 2) {
         answerMode = 2;
         layoutVariant = 2 + engine::randomIndex(2);
         for (auto* frame : scoreFrames)

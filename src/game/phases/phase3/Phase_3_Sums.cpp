@@ -116,7 +116,7 @@ void Phase_3::Done_item_point() {
 }
 
 void Phase_3::create_number() {
-    if (roundDifficulty >= 3) {
+    if (difficulty >= 3) {
         digitPositions[0] = Vec2(designX(297), designY(666));
         digitPositions[1] = Vec2(designX(495), designY(666));
         digitPositions[2] = Vec2(designX(688), designY(666));
@@ -128,7 +128,7 @@ void Phase_3::create_number() {
     if (digitSlot < 2) ++digitSlot;
 
     engine::Sprite* digit = operandDigits[index];
-    digit->setScale(roundDifficulty >= 3 ? designScale() * 0.8f : designScale());
+    digit->setScale(difficulty >= 3 ? designScale() * 0.8f : designScale());
     digit->setTexture(game::fileName("Number_%d.png", groupCount));
     digit->setPosition(digitPositions[index]);
     particleLayer->ResetParticle(false, digitPositions[index], 1);

@@ -1,6 +1,5 @@
 // Phase 3's touches: taking a group of the asked kind off the rug, taps on things of another
 // kind, the answer buttons and the monkey.
-#include "game/app/EasierRounds.h"
 #include "game/app/LearningRecord.h"
 #include "game/phases/phase3/Phase_3.h"
 
@@ -158,7 +157,7 @@ bool Phase_3::takeGroup(int kind, int tag) {
     for (const TakeRule& rule : kTakeRules) {
         if (rule.kind != kind || tag < rule.firstTag || tag > rule.lastTag) continue;
         if (rule.needsStill && tapped->getNumberOfRunningActions() > 0) continue;
-        if (!holds(rule.when, layoutVariant, roundDifficulty)) continue;
+        if (!holds(rule.when, layoutVariant, difficulty)) continue;
         if (groupTaken[rule.flag - 1]) continue;
 
         setTouchEnabled(false);
@@ -198,7 +197,7 @@ void Phase_3::tapOtherKind(int kind, int tag) {
     if (tapped->getNumberOfRunningActions() > 0) return;
     for (const OtherKindRule& rule : kOtherKindRules) {
         if (rule.kind != kind || tag < rule.firstTag || tag > rule.lastTag) continue;
-        if (!holds(rule.when, layoutVariant, roundDifficulty)) continue;
+        if (!holds(rule.when, layoutVariant, difficulty)) continue;
         audio::engine().playEffect("wrong tap.mp3");
         for (int member : rule.group)
             thingByTag(member)->runAction(engine::EaseElasticInOut::create(engine::ScaleTo::create(1, 0), 1));
@@ -216,7 +215,6 @@ bool Phase_3::tapAnswer(int index) {
 
     if (value == sumTotal) {
         game::LearningRecord::roundEnded(3, noMistake, sumTotal);
-        game::EasierRounds::roundEnded(noMistake);
         hintLayer->HideHint();
         boy->setToSetupPose();
         boy->clearTrack(0);
