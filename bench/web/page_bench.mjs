@@ -26,9 +26,10 @@ function size() {
   let gzip = 0;
   const files = [];
   const list = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8'));
+  const dataPacks = new Set([list.pack, ...Object.values(list.languages || {}).map((l) => l.pack)]);
   for (const name of readdirSync(pageDir)) {
     const full = join(pageDir, name);
-    if (name === list.pack || !statSync(full).isFile()) continue;
+    if (dataPacks.has(name) || !statSync(full).isFile()) continue;
     const bytes = readFileSync(full);
     raw += bytes.length;
     // Level 6: what nginx's and Apache's gzip give when asked to compress.

@@ -116,6 +116,8 @@ test('after the splash the title screen is the simulator\'s picture, with no con
       // pixels may differ, the picture may not.
       assert.ok(diff.off / diff.pixels < 0.005,
                 `${diff.off} of ${diff.pixels} pixels differ by more than 24 (worst ${diff.worst})`);
+      // An English page fetches no other language's voices.
+      assert.deepEqual(page.requests.filter((u) => /\/data-[^/]*\.pack$/.test(u)), []);
       assertClean(page, server);
     } finally {
       rmSync(work, { recursive: true, force: true });
@@ -259,6 +261,48 @@ test('after one visit the page plays with its server gone', async () => {
     assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen');
     const errors = page.console.filter((c) => c.type === 'error').map((c) => c.text);
     assert.deepEqual(errors.concat(page.errors), []);
+  } finally {
+    if (!stopped) await server.stop();
+  }
+});
+
+test('with lang=fr the pin taps say the French numbers, and after one visit the French voices play offline', async () => {
+  const server = await serve(pageDir);
+  const french = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8')).languages.fr;
+  const frenchNames = new Set(french.data.map((f) => f.name));
+  let stopped = false;
+  try {
+    // The title screen takes the device's language: from there to Phase 1 as a child goes.
+    const page = await openGame(server, '&lang=fr');
+    assert.equal(await page.eval('zumbaloTest.voicesLoaded("fr")'), true);
+    const before = (await page.eval('zumbaloTest.sound()')).calls.length;
+    await step(page, TITLE_FRAME);
+    await tapNode(page, 'playButton');
+    await step(page, seconds(2.5));
+    await tapNode(page, 'level1Button');
+    await step(page, seconds(2));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Phase_1');
+    await step(page, seconds(3.5));
+    await playPhase1Rounds(page, 1);
+    const played = (await page.eval('zumbaloTest.sound()')).calls.slice(before)
+      .filter((c) => c.call === 'playEffect' || c.call === 'playMusic').map((c) => c.file);
+    // Every voice line asks for the French file; the other sounds keep their own names.
+    const voiceLines = played.filter((f) => frenchNames.has(f.replace(/^fr\//, '')));
+    assert.ok(voiceLines.some((f) => /^fr\/\d\.mp3$/.test(f)), `a French number: ${played}`);
+    assert.deepEqual(voiceLines.filter((f) => !f.startsWith('fr/')), [], 'voice lines played in English');
+    // The French file is what the sound player decodes: it is among the data files.
+    assert.equal(await page.eval(`zumbaloTest.hasDataFile(${JSON.stringify(voiceLines[0])})`), true);
+    assert.ok(!page.requests.some((u) => /\/data-(?!fr\.)[^/]*\.pack$/.test(u)), 'another language fetched');
+    assertClean(page, server);
+
+    const build = await page.eval('zumbaloTest.build');
+    await page.waitFor(`caches.open('zumbalo-${build}').then((c) => c.match('data-fr.pack')).then(Boolean)`,
+                       30000, 'the French voices in the cache');
+    await server.stop();
+    stopped = true;
+    await page.reload();
+    await page.waitFor('window.zumbaloTest', 30000, 'the game to start offline');
+    assert.equal(await page.eval('zumbaloTest.voicesLoaded("fr")'), true, 'the French voices offline');
   } finally {
     if (!stopped) await server.stop();
   }

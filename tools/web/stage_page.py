@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm) and every
-data file packed one after another into data.pack (one request instead of hundreds), plus two
-generated files:
+data file packed one after another into data.pack (one request instead of hundreds). The voices
+of each other language (the data folder's subfolder <code>/) go into a pack of their own,
+data-<code>.pack, which the page fetches only for the language it speaks. Two generated files:
 
-- files.json: the build's name and each data file's name, size and place in data.pack;
-- sw.js: the service worker, with its cache named after the build and the list of every file
-  it keeps, so that a new build replaces the old cache.
+- files.json: the build's name and each data file's name, size and place in data.pack, and for
+  each language its pack, its size and its files;
+- sw.js: the service worker, with its cache named after the build, the list of every file it
+  keeps and the list of the language packs it keeps once the page speaks their language, so
+  that a new build replaces the old cache.
 
 The build's name is a hash of every staged file's name and bytes: the same files give the same
 name on every build. The folder is assembled beside the target and moved into place at the end,
@@ -23,11 +26,29 @@ PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon
 GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
+LANGUAGE_PACK = "data-%s.pack"
 
 
 def copy(src, dst):
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copyfile(src, dst)
+
+
+def write_pack(folder, path):
+    """Packs every file directly in `folder` into `path`, by name; the pack's size and list."""
+    data = []
+    offset = 0
+    with open(path, "wb") as pack:
+        for name in sorted(os.listdir(folder)):
+            src = os.path.join(folder, name)
+            if not os.path.isfile(src):
+                continue
+            with open(src, "rb") as f:
+                bytes_ = f.read()
+            pack.write(bytes_)
+            data.append({"name": name, "offset": offset, "size": len(bytes_)})
+            offset += len(bytes_)
+    return offset, data
 
 
 def main():
@@ -50,19 +71,16 @@ def main():
     for name in GAME_FILES:
         copy(os.path.join(args.game, name), os.path.join(work, name))
         staged.append(name)
-    data = []
-    offset = 0
-    with open(os.path.join(work, PACK), "wb") as pack:
-        for name in sorted(os.listdir(args.assets)):
-            src = os.path.join(args.assets, name)
-            if not os.path.isfile(src):
-                continue
-            with open(src, "rb") as f:
-                bytes_ = f.read()
-            pack.write(bytes_)
-            data.append({"name": name, "offset": offset, "size": len(bytes_)})
-            offset += len(bytes_)
+    size, data = write_pack(args.assets, os.path.join(work, PACK))
     staged.append(PACK)
+    languages = {}
+    for code in sorted(os.listdir(args.assets)):
+        if not os.path.isdir(os.path.join(args.assets, code)):
+            continue
+        pack = LANGUAGE_PACK % code
+        lang_size, lang_data = write_pack(os.path.join(args.assets, code), os.path.join(work, pack))
+        languages[code] = {"pack": pack, "size": lang_size, "data": lang_data}
+        staged.append(pack)
 
     digest = hashlib.sha256()
     for url in sorted(staged):
@@ -72,14 +90,17 @@ def main():
     build = digest.hexdigest()[:16]
 
     with open(os.path.join(work, "files.json"), "w", encoding="utf-8") as f:
-        json.dump({"build": build, "pack": PACK, "size": offset, "data": data}, f, indent=1, sort_keys=True)
+        json.dump({"build": build, "pack": PACK, "size": size, "data": data, "languages": languages}, f,
+                  indent=1, sort_keys=True)
         f.write("\n")
     staged.append("files.json")
 
     with open(os.path.join(args.page, SW_TEMPLATE), encoding="utf-8") as f:
         sw = f.read()
-    cached = ["./"] + sorted(staged)
-    for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1))):
+    packs = sorted(entry["pack"] for entry in languages.values())
+    cached = ["./"] + sorted(url for url in staged if url not in packs)
+    for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1)),
+                       ("@LANGUAGE_PACKS@", json.dumps(packs, indent=1))):
         if key not in sw:
             sys.exit("stage_page: %s has no %s" % (SW_TEMPLATE, key))
         sw = sw.replace(key, value)

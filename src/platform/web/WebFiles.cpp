@@ -12,6 +12,10 @@ EM_JS(int, zb_data_file_size, (const char* name), {
     const bytes = Module.zbHost.files.get(UTF8ToString(name));
     return bytes ? bytes.length : -1;
 });
+// A data file "<code>/<name>" that is not here yet: its language's voices are fetched (once).
+EM_JS(void, zb_want_language, (const char* code), {
+    Module.zbHost.voices.want(UTF8ToString(code));
+});
 EM_JS(void, zb_data_file_copy, (const char* name, unsigned char* into), {
     HEAPU8.set(Module.zbHost.files.get(UTF8ToString(name)), into);
 });
@@ -49,6 +53,13 @@ std::string WebFileSystem::writableName(const std::string& path) const {
     return path.substr(m_writable.size());
 }
 
+int WebFileSystem::dataFileSize(const std::string& path) {
+    int size = zb_data_file_size(path.c_str());
+    size_t slash = path.find('/');
+    if (size < 0 && slash != std::string::npos && slash > 0) zb_want_language(path.substr(0, slash).c_str());
+    return size;
+}
+
 bool WebFileSystem::isKept(const std::string& name) const {
     return name.compare(0, m_kept.size(), m_kept) == 0;
 }
@@ -78,7 +89,7 @@ void WebFileSystem::store(const std::string& name, const std::string* bytes) {
 engine::FileStatus WebFileSystem::stat(const std::string& path) {
     std::string name = writableName(path);
     if (!name.empty()) return written(name) ? engine::FileStatus{} : missing();
-    return zb_data_file_size(path.c_str()) >= 0 ? engine::FileStatus{} : missing();
+    return dataFileSize(path) >= 0 ? engine::FileStatus{} : missing();
 }
 
 engine::FileRead WebFileSystem::read(const std::string& path, size_t limit) {
@@ -97,7 +108,7 @@ engine::FileRead WebFileSystem::read(const std::string& path, size_t limit) {
         out.bytes = *bytes;
         return out;
     }
-    int size = zb_data_file_size(path.c_str());
+    int size = dataFileSize(path);
     if (size < 0) return {missing(), {}};
     if (static_cast<size_t>(size) > limit) return tooLarge(static_cast<size_t>(size));
     out.bytes.assign(static_cast<size_t>(size), '\0');

@@ -14,8 +14,9 @@ namespace web {
 /// writable folder live in memory for the page's life; those whose name begins with `kept` (the
 /// store's file and its temporary and set-aside copies) are also written to the browser's
 /// storage on every change and read from it when first asked for, so they survive a reload and
-/// a closed tab. Storage that is full or refused is logged once by the page; the file still
-/// changes in memory and the game plays on.
+/// a closed tab. A data file "<code>/<name>" (a voice of another language) that is not here
+/// yet is missing for now and makes the page fetch that language's voices. Storage that is full
+/// or refused is logged once by the page; the file still changes in memory and the game plays on.
 class WebFileSystem : public engine::FileSystem {
 public:
     /// `writable`: the writable folder, ending with '/'.
@@ -32,6 +33,9 @@ private:
     /// The name inside the writable folder, or "" for a data file's path.
     std::string writableName(const std::string& path) const;
     bool isKept(const std::string& name) const;
+    /// The fetched data file's size, -1 when there is none; a missing file in a language's
+    /// folder asks the page for that language's voices.
+    int dataFileSize(const std::string& path);
     /// The writable file `name` in memory, fetched from the browser's storage on first use;
     /// null when there is none.
     const std::string* written(const std::string& name);

@@ -49,27 +49,78 @@
     console.error('zumbalo: ' + text);
   }
 
-  /** Fetches the data files, packed one after another in one file, while the bar follows
-   *  the bytes that arrived; each file is a view of the pack. */
-  async function fetchDataFiles() {
-    const list = await (await fetch('files.json')).json();
-    const response = await fetch(list.pack);
-    if (!response.ok) throw new Error(list.pack + ': ' + response.status);
-    const pack = new Uint8Array(list.size);
+  /** Fetches one pack of files, `size` bytes, while `onBytes` follows the fraction that
+   *  arrived. */
+  async function fetchPack(url, size, onBytes) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    const pack = new Uint8Array(size);
     let arrived = 0;
     const reader = response.body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (arrived + value.length > pack.length) throw new Error(list.pack + ' is longer than its list');
+      if (arrived + value.length > pack.length) throw new Error(url + ' is longer than its list');
       pack.set(value, arrived);
       arrived += value.length;
-      progress(arrived / (pack.length || 1));
+      if (onBytes) onBytes(arrived / (pack.length || 1));
     }
-    if (arrived !== pack.length) throw new Error(list.pack + ' is shorter than its list');
+    if (arrived !== pack.length) throw new Error(url + ' is shorter than its list');
+    return pack;
+  }
+
+  /** Fetches the data files, packed one after another in one file, while the bar follows
+   *  the bytes that arrived; each file is a view of the pack. The other languages' voices
+   *  are not among them (see LanguageVoices). */
+  async function fetchDataFiles() {
+    const list = await (await fetch('files.json')).json();
+    const pack = await fetchPack(list.pack, list.size, progress);
     const files = new Map();
     for (const f of list.data) files.set(f.name, pack.subarray(f.offset, f.offset + f.size));
-    return { build: list.build, files };
+    return { build: list.build, files, languages: list.languages || {} };
+  }
+
+  /** Each language's voices come in a pack of their own, fetched only for a language the
+   *  game speaks: for the page's language once the game runs, for another when the game first
+   *  asks for one of its files (until then its English lines play). Its files join the data
+   *  files as "<code>/<name>", and the service worker is asked to keep the pack for offline
+   *  play. A pack that cannot be fetched is logged once; the next ask tries again. */
+  class LanguageVoices {
+    constructor(files, languages) {
+      this.files = files;
+      this.languages = languages;
+      this.pending = new Map(); // code -> Promise<boolean>
+      this.warned = new Set();
+    }
+    /** Starts fetching `code`'s pack unless it is here or coming; true once its files are in. */
+    want(code) {
+      const entry = Object.prototype.hasOwnProperty.call(this.languages, code) ? this.languages[code] : null;
+      if (!entry) return Promise.resolve(false);
+      let pending = this.pending.get(code);
+      if (pending) return pending;
+      pending = fetchPack(entry.pack, entry.size).then((pack) => {
+        for (const f of entry.data) this.files.set(code + '/' + f.name, pack.subarray(f.offset, f.offset + f.size));
+        keepOffline(entry.pack);
+        return true;
+      }, (e) => {
+        this.pending.delete(code);
+        if (!this.warned.has(code)) {
+          this.warned.add(code);
+          console.warn('zumbalo: the ' + code + ' voices could not be loaded (' + e.message + '); the English ones play');
+        }
+        return false;
+      });
+      this.pending.set(code, pending);
+      return pending;
+    }
+  }
+
+  /** Asks the service worker to keep one more file of this build in its cache. */
+  function keepOffline(url) {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.ready.then((registration) => {
+      if (registration.active) registration.active.postMessage({ keep: url });
+    }, () => {});
   }
 
   // --- stored progress ---------------------------------------------------------------------
@@ -530,9 +581,11 @@
     }
     const sound = new SoundPlayer(data.files);
     const text = new TextPainter();
+    const voices = new LanguageVoices(data.files, data.languages);
     let game;
     Object.assign(zbHost, {
       files: data.files,
+      voices,
       sound,
       text,
       storage,
@@ -554,6 +607,8 @@
     }
     loading.classList.add('done');
     sound.decodeAll();
+    // The page's own language: its voices arrive after the game's first frames.
+    voices.want(options.lang);
     wireInput(game, canvas, sound);
     document.addEventListener('visibilitychange', () => {
       sound.setHidden(document.hidden);
@@ -584,12 +639,12 @@
       };
       requestAnimationFrame(tick);
     }
-    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, step, () => frames, firstFrames, data.build);
+    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, voices, step, () => frames, firstFrames, data.build);
     window.dispatchEvent(new Event('zumbalo-started'));
   }
 
   /** What the browser tests read and do (only with "test" in the query). */
-  function testHooks(game, canvas, sound, step, frames, firstFrames, build) {
+  function testHooks(game, canvas, sound, voices, step, frames, firstFrames, build) {
     const string = (ptr) => game.UTF8ToString(ptr);
     const pixel = new Uint8Array(4);
     return {
@@ -622,6 +677,9 @@
       stored: (key) => game.ccall('zb_stored_integer', 'number', ['string'], [key]),
       sound: () => ({ calls: recorded.sound.slice(), state: sound.state() }),
       hostCalls: () => recorded.host.slice(),
+      /** True once the voices of `code` are in (fetched if they were not asked for yet). */
+      voicesLoaded: (code) => voices.want(code),
+      hasDataFile: (name) => sound.files.has(name),
       /** The canvas's pixels right after a frame: RGBA rows top to bottom. */
       pixelsAfterFrame() {
         step(FRAME);
