@@ -26,7 +26,7 @@ function size() {
   let gzip = 0;
   const files = [];
   const list = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8'));
-  const dataPacks = new Set([list.pack, ...Object.values(list.languages || {}).map((l) => l.pack)]);
+  const dataPacks = new Set([list.pack, ...Object.values(list.languages || {}).flatMap((l) => [l.pack, l.index])]);
   for (const name of readdirSync(pageDir)) {
     const full = join(pageDir, name);
     if (dataPacks.has(name) || !statSync(full).isFile()) continue;

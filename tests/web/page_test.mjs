@@ -117,7 +117,7 @@ test('after the splash the title screen is the simulator\'s picture, with no con
       assert.ok(diff.off / diff.pixels < 0.005,
                 `${diff.off} of ${diff.pixels} pixels differ by more than 24 (worst ${diff.worst})`);
       // An English page fetches no other language's voices.
-      assert.deepEqual(page.requests.filter((u) => /\/data-[^/]*\.pack$/.test(u)), []);
+      assert.deepEqual(page.requests.filter((u) => /\/data-[^/]*\.(pack|json)$/.test(u)), []);
       assertClean(page, server);
     } finally {
       rmSync(work, { recursive: true, force: true });
@@ -268,7 +268,8 @@ test('after one visit the page plays with its server gone', async () => {
 
 test('with lang=fr the pin taps say the French numbers, and after one visit the French voices play offline', async () => {
   const server = await serve(pageDir);
-  const french = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8')).languages.fr;
+  const frenchIndex = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8')).languages.fr.index;
+  const french = JSON.parse(readFileSync(join(pageDir, frenchIndex), 'utf8'));
   const frenchNames = new Set(french.data.map((f) => f.name));
   let stopped = false;
   try {
@@ -292,11 +293,12 @@ test('with lang=fr the pin taps say the French numbers, and after one visit the 
     assert.deepEqual(voiceLines.filter((f) => !f.startsWith('fr/')), [], 'voice lines played in English');
     // The French file is what the sound player decodes: it is among the data files.
     assert.equal(await page.eval(`zumbaloTest.hasDataFile(${JSON.stringify(voiceLines[0])})`), true);
-    assert.ok(!page.requests.some((u) => /\/data-(?!fr\.)[^/]*\.pack$/.test(u)), 'another language fetched');
+    assert.ok(!page.requests.some((u) => /\/data-(?!fr\.)[^/]*\.(pack|json)$/.test(u)), 'another language fetched');
     assertClean(page, server);
 
     const build = await page.eval('zumbaloTest.build');
-    await page.waitFor(`caches.open('zumbalo-${build}').then((c) => c.match('data-fr.pack')).then(Boolean)`,
+    await page.waitFor(`caches.open('zumbalo-${build}').then((c) => Promise.all([c.match('data-fr.json'), c.match('data-fr.pack')]))
+                          .then((hits) => hits.every(Boolean))`,
                        30000, 'the French voices in the cache');
     await server.stop();
     stopped = true;

@@ -2,12 +2,13 @@
 """Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm) and every
 data file packed one after another into data.pack (one request instead of hundreds). The voices
 of each other language (the data folder's subfolder <code>/) go into a pack of their own,
-data-<code>.pack, which the page fetches only for the language it speaks. Two generated files:
+data-<code>.pack, with its index data-<code>.json (the pack's size and each file's name, size and
+place in it), which the page fetches only for the language it speaks. Two more generated files:
 
-- files.json: the build's name and each data file's name, size and place in data.pack, and for
-  each language its pack, its size and its files;
+- files.json: the build's name, each data file's name, size and place in data.pack, and each
+  language's pack and index;
 - sw.js: the service worker, with its cache named after the build, the list of every file it
-  keeps and the list of the language packs it keeps once the page speaks their language, so
+  keeps and the list of the language packs (and indexes) it keeps once the page speaks their language, so
   that a new build replaces the old cache.
 
 The build's name is a hash of every staged file's name and bytes: the same files give the same
@@ -27,11 +28,18 @@ GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
 LANGUAGE_PACK = "data-%s.pack"
+LANGUAGE_INDEX = "data-%s.json"
 
 
 def copy(src, dst):
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copyfile(src, dst)
+
+
+def write_json(path, value):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(value, f, indent=1, sort_keys=True)
+        f.write("\n")
 
 
 def write_pack(folder, path):
@@ -77,10 +85,11 @@ def main():
     for code in sorted(os.listdir(args.assets)):
         if not os.path.isdir(os.path.join(args.assets, code)):
             continue
-        pack = LANGUAGE_PACK % code
+        pack, index = LANGUAGE_PACK % code, LANGUAGE_INDEX % code
         lang_size, lang_data = write_pack(os.path.join(args.assets, code), os.path.join(work, pack))
-        languages[code] = {"pack": pack, "size": lang_size, "data": lang_data}
-        staged.append(pack)
+        write_json(os.path.join(work, index), {"size": lang_size, "data": lang_data})
+        languages[code] = {"pack": pack, "index": index}
+        staged += [pack, index]
 
     digest = hashlib.sha256()
     for url in sorted(staged):
@@ -89,15 +98,13 @@ def main():
             digest.update(f.read())
     build = digest.hexdigest()[:16]
 
-    with open(os.path.join(work, "files.json"), "w", encoding="utf-8") as f:
-        json.dump({"build": build, "pack": PACK, "size": size, "data": data, "languages": languages}, f,
-                  indent=1, sort_keys=True)
-        f.write("\n")
+    write_json(os.path.join(work, "files.json"),
+               {"build": build, "pack": PACK, "size": size, "data": data, "languages": languages})
     staged.append("files.json")
 
     with open(os.path.join(args.page, SW_TEMPLATE), encoding="utf-8") as f:
         sw = f.read()
-    packs = sorted(entry["pack"] for entry in languages.values())
+    packs = sorted(url for entry in languages.values() for url in (entry["index"], entry["pack"]))
     cached = ["./"] + sorted(url for url in staged if url not in packs)
     for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1)),
                        ("@LANGUAGE_PACKS@", json.dumps(packs, indent=1))):

@@ -80,11 +80,12 @@
     return { build: list.build, files, languages: list.languages || {} };
   }
 
-  /** Each language's voices come in a pack of their own, fetched only for a language the
-   *  game speaks: for the page's language once the game runs, for another when the game first
-   *  asks for one of its files (until then its English lines play). Its files join the data
-   *  files as "<code>/<name>", and the service worker is asked to keep the pack for offline
-   *  play. A pack that cannot be fetched is logged once; the next ask tries again. */
+  /** Each language's voices come in a pack of their own, with its index, fetched only for a
+   *  language the game speaks: for the page's language once the game runs, for another when
+   *  the game first asks for one of its files (until then its English lines play). Its files
+   *  join the data files as "<code>/<name>", and the service worker is asked to keep the pack
+   *  and its index for offline play. A pack that cannot be fetched is logged once; the next
+   *  ask tries again. */
   class LanguageVoices {
     constructor(files, languages) {
       this.files = files;
@@ -98,11 +99,16 @@
       if (!entry) return Promise.resolve(false);
       let pending = this.pending.get(code);
       if (pending) return pending;
-      pending = fetchPack(entry.pack, entry.size).then((pack) => {
-        for (const f of entry.data) this.files.set(code + '/' + f.name, pack.subarray(f.offset, f.offset + f.size));
+      pending = (async () => {
+        const response = await fetch(entry.index);
+        if (!response.ok) throw new Error(entry.index + ': ' + response.status);
+        const index = await response.json();
+        const pack = await fetchPack(entry.pack, index.size);
+        for (const f of index.data) this.files.set(code + '/' + f.name, pack.subarray(f.offset, f.offset + f.size));
+        keepOffline(entry.index);
         keepOffline(entry.pack);
         return true;
-      }, (e) => {
+      })().catch((e) => {
         this.pending.delete(code);
         if (!this.warned.has(code)) {
           this.warned.add(code);

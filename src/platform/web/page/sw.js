@@ -1,8 +1,8 @@
 // The page's service worker: keeps the page and every data file of this build in one cache, so
 // that after the first visit the game starts with no network. The cache is named after the
 // build; a new build fills its own cache and removes the old ones. The languages' voice packs
-// are kept only for the languages the page spoke: when the page asks (it has fetched one), and
-// on a new build for those the old build's cache held.
+// (each with its index) are kept only for the languages the page spoke: when the page asks (it
+// has fetched one), and on a new build for those the old build's cache held.
 'use strict';
 const CACHE = 'zumbalo-@BUILD@';
 const FILES = @FILES@;
