@@ -11,6 +11,7 @@
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
+#include "game/screens/GrownUpsOverlay.h"
 #include "game/app/LearningRecord.h"
 #include "game/effects/CountWithMe.h"
 
@@ -86,23 +87,10 @@ std::string GrownUpsCorner::dayText(int d) {
 
 bool GrownUpsCorner::init() {
     if (!Layer::init()) return false;
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    // Takes every touch that misses the corner's buttons, so nothing under it can be tapped.
-    backgroundButton = engine::MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
-    backgroundButton->setName("backgroundButton");
-    backgroundButton->setTag(kBackgroundTag);
-    backgroundButton->setPosition(win.width / 2, win.height / 2);
-    backgroundButton->setScale(win.width / 1024, win.height / 768);
-    backgroundMenu = engine::Menu::create(backgroundButton);
-    backgroundMenu->setName("backgroundMenu");
-    backgroundMenu->setPosition(0, 0);
-    addChild(backgroundMenu, 0);
-
-    board = engine::Sprite::create("Corner_Board.png");
-    board->setName("board");
-    board->setPosition(designX(512), designY(384));
-    board->setScale(designScaleX(), designScaleY());
-    addChild(board, 1);
+    game::TouchCatcher catcher = game::addTouchCatcher(this, kBackgroundTag);
+    backgroundButton = catcher.button;
+    backgroundMenu = catcher.menu;
+    board = game::addCentredBoard(this, "Corner_Board.png", "board", 1);
 
     buildHeader();
     std::vector<engine::MenuItem*> items;

@@ -9,6 +9,7 @@
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/app/Layout.h"
+#include "game/screens/GrownUpsOverlay.h"
 #include "game/app/NodeNames.h"
 
 namespace {
@@ -72,24 +73,10 @@ void ParentalGate::drawQuestion() {
 }
 
 void ParentalGate::buildPanel() {
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    // A window-filling button under everything takes every touch that misses a key, so nothing
-    // under the gate can be tapped while it is open.
-    backgroundButton = engine::MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
-    backgroundButton->setName("backgroundButton");
-    backgroundButton->setTag(kBackgroundTag);
-    backgroundButton->setPosition(win.width / 2, win.height / 2);
-    backgroundButton->setScale(win.width / 1024, win.height / 768);
-    backgroundMenu = engine::Menu::create(backgroundButton);
-    backgroundMenu->setName("backgroundMenu");
-    backgroundMenu->setPosition(0, 0);
-    addChild(backgroundMenu, 0);
-
-    panel = engine::Sprite::create("Gate_Panel.png");
-    panel->setName("panel");
-    panel->setPosition(designX(512), designY(384));
-    panel->setScale(designScaleX(), designScaleY());
-    addChild(panel, 1);
+    game::TouchCatcher catcher = game::addTouchCatcher(this, kBackgroundTag);
+    backgroundButton = catcher.button;
+    backgroundMenu = catcher.menu;
+    panel = game::addCentredBoard(this, "Gate_Panel.png", "panel", 1);
 
     title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(650)}, "title");
     addChild(title, 2);
