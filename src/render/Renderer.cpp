@@ -571,6 +571,18 @@ void Renderer::lookAtScene() {
     engine::TextureCache::getInstance().lookAt(roots);
 }
 
+void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
+    lookAtScene();
+    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+        if (keep(engine::TextureCache::getInstance().stateOf(it->second.texture.get()))) {
+            ++it;
+            continue;
+        }
+        releaseSlot(it->second, true);
+        it = m_uploaded.erase(it);
+    }
+}
+
 bool Renderer::isWanted(const engine::Texture2D* texture) const {
     engine::TextureState state = engine::TextureCache::getInstance().stateOf(texture);
     return state.cached || state.inUse;
@@ -585,15 +597,7 @@ void Renderer::releaseAfterSceneChange() {
     // GPU copies of all that neither it nor this frame's nodes show are freed, cached or not
     // (the cache lets most of them go after this frame; a picture shown again is uploaded
     // again), so that the two screens' pictures are not held at once.
-    lookAtScene();
-    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (engine::TextureCache::getInstance().stateOf(it->second.texture.get()).inUse) {
-            ++it;
-            continue;
-        }
-        releaseSlot(it->second, true);
-        it = m_uploaded.erase(it);
-    }
+    releaseUploadedUnless([](engine::TextureState state) { return state.inUse; });
 #if defined(__GLIBC__)
     // A software GL keeps textures in the process's own heap: what the screen that went freed
     // goes back to the system instead of staying resident for the next screen's pieces.
@@ -604,15 +608,7 @@ void Renderer::releaseAfterSceneChange() {
 void Renderer::collectUnusedTextures() {
     // A texture that is neither in the cache nor shown by the scene (or by what this frame
     // drew) can no longer be drawn: free its place.
-    lookAtScene();
-    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (isWanted(it->second.texture.get())) {
-            ++it;
-            continue;
-        }
-        releaseSlot(it->second, true);
-        it = m_uploaded.erase(it);
-    }
+    releaseUploadedUnless([](engine::TextureState state) { return state.cached || state.inUse; });
     auto& labels = m_labels;
     for (auto l = labels.begin(); l != labels.end();) {
         if (m_frame - l->second.lastUsed > kCollectEvery * 4) {

@@ -166,6 +166,8 @@ private:
     void lookAtScene();
     /// True while a texture may still be drawn: the cache hands it out or the last look found it.
     bool isWanted(const engine::Texture2D* texture) const;
+    /// Looks at what the scene shows, then frees every GPU copy whose state `keep` refuses.
+    void releaseUploadedUnless(bool (*keep)(engine::TextureState));
     void collectUnusedTextures();
     /// Frees the GPU copies the new running scene does not show, once after each scene change.
     void releaseAfterSceneChange();
