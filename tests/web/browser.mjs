@@ -48,15 +48,28 @@ function waitForLine(child, pattern, what, timeoutMs) {
   });
 }
 
-/** Serves `dir` on 127.0.0.1 with tools/web/serve.mjs; { url, stop() }. */
+/** Serves `dir` on 127.0.0.1 with tools/web/serve.mjs; { url, answered, stop() }. `answered`
+ *  holds every request the server answered, { method, path, status }, whoever asked (the page
+ *  or its service worker). */
 export async function serve(dir, port = 0) {
-  const child = spawn(process.execPath, [join(repo, 'tools/web/serve.mjs'), dir, String(port)],
+  const child = spawn(process.execPath, [join(repo, 'tools/web/serve.mjs'), dir, String(port), '--log'],
                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const answered = [];
+  let partial = '';
+  child.stdout.on('data', (chunk) => {
+    const lines = (partial + chunk.toString()).split('\n');
+    partial = lines.pop();
+    for (const line of lines) {
+      const m = line.match(/^(GET|HEAD) (\S+) (\d+)$/);
+      if (m) answered.push({ method: m[1], path: new URL(m[2], 'http://x').pathname, status: Number(m[3]) });
+    }
+  });
   const m = await waitForLine(child, /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 'the page server', 10000);
   child.removeAllListeners('exit');
   return {
     url: m[1],
     port: Number(new URL(m[1]).port),
+    answered,
     stop: () => new Promise((done) => {
       if (child.exitCode !== null) return done();
       child.once('exit', () => done());

@@ -46,6 +46,9 @@ function assertClean(page, server) {
   assert.deepEqual(elsewhere, [], 'requests outside the page\'s origin');
 }
 
+/** How many times the server answered a request for `path` (the page's and its worker's). */
+const answers = (server, path) => server.answered.filter((a) => a.path === path).length;
+
 const seconds = (s) => Math.round(s * FRAMES_PER_SECOND);
 const step = (page, frames) => page.eval(`zumbaloTest.step(${frames})`);
 
@@ -233,7 +236,7 @@ test('a browser that refuses storage logs it once and the game plays on', async 
   }
 });
 
-test('after one visit the page plays with its server gone', async () => {
+test('one visit fetches the data files once, and after it the page plays with its server gone', async () => {
   const server = await serve(pageDir);
   let stopped = false;
   try {
@@ -249,6 +252,8 @@ test('after one visit the page plays with its server gone', async () => {
       return have.every(Boolean) ? await caches.keys() : false;
     })()`, 30000, 'every file in the cache');
     assert.deepEqual(cached, [`zumbalo-${build}`]);
+    // The page's own fetches are what the cache keeps: the worker fetched none of them again.
+    assert.deepEqual(['/files.json', '/data.pack'].map((path) => answers(server, path)), [1, 1]);
 
     await server.stop();
     stopped = true;
@@ -300,6 +305,7 @@ test('with lang=fr the pin taps say the French numbers, and after one visit the 
     await page.waitFor(`caches.open('zumbalo-${build}').then((c) => Promise.all([c.match('data-fr.json'), c.match('data-fr.pack')]))
                           .then((hits) => hits.every(Boolean))`,
                        30000, 'the French voices in the cache');
+    assert.deepEqual(['/data-fr.json', '/data-fr.pack'].map((path) => answers(server, path)), [1, 1]);
     await server.stop();
     stopped = true;
     await page.reload();

@@ -1,9 +1,10 @@
 // A small static server for the page folder, on 127.0.0.1 only (for trying the page and for the
 // browser tests; a school hosts the folder on any static web server instead).
 //
-//   node tools/web/serve.mjs DIR [PORT]      # PORT 0 (default 8640) picks a free one
+//   node tools/web/serve.mjs DIR [PORT] [--log]   # PORT 0 (default 8640) picks a free one
 //
-// Prints "serving http://127.0.0.1:PORT/" once it listens. Only GET and HEAD of files inside
+// Prints "serving http://127.0.0.1:PORT/" once it listens; with --log also one line for each
+// request it answers, "GET /data.pack 200" (the browser tests count them). Only GET and HEAD of files inside
 // DIR are answered; every answer says "no-cache", so that a new build is seen at once (the
 // page's service worker keeps its own copy for going offline).
 import { createServer } from 'node:http';
@@ -29,8 +30,11 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-const root = resolve(process.argv[2] || '.');
-const port = Number(process.argv[3] ?? 8640);
+const args = process.argv.slice(2);
+const log = args.includes('--log');
+const [dir, portArg] = args.filter((a) => a !== '--log');
+const root = resolve(dir || '.');
+const port = Number(portArg ?? 8640);
 
 function fileFor(urlPath) {
   let path;
@@ -52,6 +56,7 @@ function fileFor(urlPath) {
 }
 
 const server = createServer((req, res) => {
+  if (log) res.on('finish', () => console.log(`${req.method} ${req.url} ${res.statusCode}`));
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     res.writeHead(405, { Allow: 'GET, HEAD' }).end();
     return;

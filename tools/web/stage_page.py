@@ -8,8 +8,8 @@ place in it), which the page fetches only for the language it speaks. Two more g
 - files.json: the build's name, each data file's name, size and place in data.pack, and each
   language's pack and index;
 - sw.js: the service worker, with its cache named after the build, the list of every file it
-  keeps and the list of the language packs (and indexes) it keeps once the page speaks their language, so
-  that a new build replaces the old cache.
+  keeps, the list of the language packs (and indexes) it keeps once the page speaks their
+  language, so that a new build replaces the old cache, and the files the page fetches itself.
 
 The build's name is a hash of every staged file's name and bytes: the same files give the same
 name on every build. The folder is assembled beside the target and moved into place at the end,
@@ -29,6 +29,9 @@ SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
 LANGUAGE_PACK = "data-%s.pack"
 LANGUAGE_INDEX = "data-%s.json"
+# What host.js fetches itself on a first visit and keeps offline (the service worker does not
+# fetch them again then).
+PAGE_FETCHES = ["files.json", PACK]
 
 
 def copy(src, dst):
@@ -107,7 +110,8 @@ def main():
     packs = sorted(url for entry in languages.values() for url in (entry["index"], entry["pack"]))
     cached = ["./"] + sorted(url for url in staged if url not in packs)
     for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1)),
-                       ("@LANGUAGE_PACKS@", json.dumps(packs, indent=1))):
+                       ("@LANGUAGE_PACKS@", json.dumps(packs, indent=1)),
+                       ("@PAGE_FETCHES@", json.dumps(PAGE_FETCHES))):
         if key not in sw:
             sys.exit("stage_page: %s has no %s" % (SW_TEMPLATE, key))
         sw = sw.replace(key, value)

@@ -49,11 +49,35 @@
     console.error('zumbalo: ' + text);
   }
 
-  /** Fetches one pack of files, `size` bytes, while `onBytes` follows the fraction that
-   *  arrived. */
-  async function fetchPack(url, size, onBytes) {
+  /** The offline cache of this build's service worker, named after the build (as sw.js names
+   *  it). Where no worker can run (a plain-HTTP address), none. */
+  function offlineCache(build) {
+    if (!window.isSecureContext || !('caches' in window) || !('serviceWorker' in navigator)) return null;
+    return caches.open('zumbalo-' + build);
+  }
+
+  /** Fetches one of the page's own files. When no service worker saw the request (the first
+   *  visit, before the worker runs), a copy is kept in the build's offline cache once the
+   *  build is known and the file was read whole, so the worker need not fetch it again; a
+   *  request the worker answered is kept by the worker. Gives { response, keep(build) }. */
+  async function fetchKept(url) {
+    const byWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status);
+    const copy = byWorker ? null : response.clone();
+    const keep = (build) => {
+      const cache = copy && offlineCache(build);
+      if (!cache) return;
+      cache.then((c) => c.put(url, copy)).catch((e) => {
+        console.warn('zumbalo: ' + url + ' is not kept offline (' + e + ')');
+      });
+    };
+    return { response, keep };
+  }
+
+  /** Reads one pack of files, `size` bytes, from `response` while `onBytes` follows the
+   *  fraction that arrived. */
+  async function readPack(url, response, size, onBytes) {
     const pack = new Uint8Array(size);
     let arrived = 0;
     const reader = response.body.getReader();
@@ -73,8 +97,12 @@
    *  the bytes that arrived; each file is a view of the pack. The other languages' voices
    *  are not among them (see LanguageVoices). */
   async function fetchDataFiles() {
-    const list = await (await fetch('files.json')).json();
-    const pack = await fetchPack(list.pack, list.size, progress);
+    const listed = await fetchKept('files.json');
+    const list = await listed.response.json();
+    listed.keep(list.build);
+    const packed = await fetchKept(list.pack);
+    const pack = await readPack(list.pack, packed.response, list.size, progress);
+    packed.keep(list.build);
     const files = new Map();
     for (const f of list.data) files.set(f.name, pack.subarray(f.offset, f.offset + f.size));
     return { build: list.build, files, languages: list.languages || {} };
@@ -83,13 +111,13 @@
   /** Each language's voices come in a pack of their own, with its index, fetched only for a
    *  language the game speaks: for the page's language once the game runs, for another when
    *  the game first asks for one of its files (until then its English lines play). Its files
-   *  join the data files as "<code>/<name>", and the service worker is asked to keep the pack
-   *  and its index for offline play. A pack that cannot be fetched is logged once; the next
-   *  ask tries again. */
+   *  join the data files as "<code>/<name>", and the pack and its index are kept for offline
+   *  play. A pack that cannot be fetched is logged once; the next ask tries again. */
   class LanguageVoices {
-    constructor(files, languages) {
+    constructor(files, languages, build) {
       this.files = files;
       this.languages = languages;
+      this.build = build;
       this.pending = new Map(); // code -> Promise<boolean>
       this.warned = new Set();
     }
@@ -100,13 +128,13 @@
       let pending = this.pending.get(code);
       if (pending) return pending;
       pending = (async () => {
-        const response = await fetch(entry.index);
-        if (!response.ok) throw new Error(entry.index + ': ' + response.status);
-        const index = await response.json();
-        const pack = await fetchPack(entry.pack, index.size);
+        const indexed = await fetchKept(entry.index);
+        const index = await indexed.response.json();
+        const packed = await fetchKept(entry.pack);
+        const pack = await readPack(entry.pack, packed.response, index.size);
         for (const f of index.data) this.files.set(code + '/' + f.name, pack.subarray(f.offset, f.offset + f.size));
-        keepOffline(entry.index);
-        keepOffline(entry.pack);
+        indexed.keep(this.build);
+        packed.keep(this.build);
         return true;
       })().catch((e) => {
         this.pending.delete(code);
@@ -119,14 +147,6 @@
       this.pending.set(code, pending);
       return pending;
     }
-  }
-
-  /** Asks the service worker to keep one more file of this build in its cache. */
-  function keepOffline(url) {
-    if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.ready.then((registration) => {
-      if (registration.active) registration.active.postMessage({ keep: url });
-    }, () => {});
   }
 
   // --- stored progress ---------------------------------------------------------------------
@@ -587,7 +607,7 @@
     }
     const sound = new SoundPlayer(data.files);
     const text = new TextPainter();
-    const voices = new LanguageVoices(data.files, data.languages);
+    const voices = new LanguageVoices(data.files, data.languages, data.build);
     let game;
     Object.assign(zbHost, {
       files: data.files,
