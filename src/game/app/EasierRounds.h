@@ -1,6 +1,6 @@
-// Easier rounds after mistakes: after two rounds in a row that each had a wrong answer, Phases 1
-// and 2 play their next rounds in the form they use with stored progress below 3, until a round
-// is answered right at the first try. The missed rounds are counted for one visit of a phase; the
+// Easier rounds after mistakes: after two rounds in a row that each had a wrong answer, a phase
+// plays its next rounds in the form it uses with stored progress below 3, until a round is
+// answered right at the first try. The missed rounds are counted for one visit of a phase; the
 // stored progress is never changed. The grown-ups' corner turns it on (stored under
 // kSwitchKey, off by default).
 #pragma once

@@ -14,6 +14,9 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/store/UserDefault.h"
+#include "game/app/EasierRounds.h"
+#include "game/app/Globals.h"
 #include "game/app/LearningRecord.h"
 #include "game/phases/phase3/Phase_3.h"
 #include "game/screens/commonProgressBar.h"
@@ -68,8 +71,9 @@ Round roundFor(int kind, int column) {
 /// built can be pinned.
 class Phase3Run {
 public:
-    explicit Phase3Run(int storedProgress = 0, std::vector<uint32_t> buildDraws = {}, uint32_t seed = 1)
-        : sim(options(storedProgress, seed)) {
+    explicit Phase3Run(int storedProgress = 0, std::vector<uint32_t> buildDraws = {}, uint32_t seed = 1,
+                       bool easierRounds = false)
+        : sim(options(storedProgress, seed, easierRounds)) {
         zbtest::startOrThrow(sim);
         engine::injectRandom(std::move(buildDraws));
         engine::Director::getInstance()->replaceScene(Phase_3::scene());
@@ -134,16 +138,38 @@ public:
         return t;
     }
 
+    /// Taps a button that does not show the total once the buttons have grown.
+    void answerWrong() {
+        sim.wait(1.5);
+        waitForTouch();
+        for (int i = 0; i < 4; ++i) {
+            const int shown = phase()->answerButtons[i]->getTag();
+            if (shown == 0 || shown == phase()->sumTotal) continue;
+            EXPECT_TRUE(sim.tapNode("answerButtons[" + std::to_string(i) + "]"));
+            return;
+        }
+        ADD_FAILURE() << "no wrong answer on the board";
+    }
+
     /// Waits for the next round's bubble (at most 18.9 s after the answer) and its touch.
     void nextRound(double answeredAt) {
         waitUntil(answeredAt + 19);
         waitForTouch();
     }
 
-    /// Plays one whole round right at the first try and waits for the next bubble's touch.
-    void playRound() {
-        takeGroups();
+    /// Plays one whole round, with one wrong answer before the right one when `miss`, and waits
+    /// for the next bubble's touch; returns the round's number of terms.
+    int playRound(bool miss = false) {
+        Round r = takeGroups();
+        const int terms = phase()->groupsTaken;
+        int total = 0;
+        for (int v : r.operands)
+            total += v;
+        EXPECT_EQ(static_cast<int>(r.operands.size()), terms) << "every group of the rug's form taken";
+        EXPECT_EQ(phase()->sumTotal, total);
+        if (miss) answerWrong();
         nextRound(answerRight());
+        return terms;
     }
 
     size_t count(const std::string& file) const {
@@ -156,10 +182,11 @@ public:
     Simulator sim;
 
 private:
-    static Options options(int storedProgress, uint32_t seed) {
+    static Options options(int storedProgress, uint32_t seed, bool easierRounds) {
         Options o;
         o.seed = seed;
         o.sets = {{"isFirst_Install", "1"}, {"DoneValOfPhase3", std::to_string(storedProgress)}};
+        if (easierRounds) o.sets.push_back({game::EasierRounds::kSwitchKey, "true"});
         return o;
     }
 };
@@ -944,30 +971,27 @@ void expectNear(const engine::Node* node, engine::Vec2 at, float within, const s
 }
 
 // The sum line of each kind of round: frames, signs, operand digits, the buttons' row, the
-// total's place and where the flying digit lands.
+// total's place and where the flying digit lands. An easier round after three-term rounds lays
+// out the whole two-term line again.
 TEST(Phase3Layout, TheSumLineOfTwoAndThreeTermRounds) {
     using engine::Vec2;
+    using Places = std::vector<std::pair<std::string, Vec2>>;
+    const Places twoTerms = {
+        {"scoreFrames[1]", {520, 744}},   {"scoreFrames[2]", {793, 744}},   {"plusSigns[0]", {409, 655}},
+        {"equalsSign", {654, 655}},       {"operandDigits[0]", {297, 656}}, {"operandDigits[1]", {516, 656}},
+        {"answerButtons[0]", {345, 122}}, {"answerButtons[1]", {534, 122}}, {"answerButtons[2]", {728, 122}}};
     struct Case {
         const char* name;
         bool threeTerms;
-        std::vector<std::pair<std::string, Vec2>> places;
-        float digitScale;
+        bool afterMissedThreeTermRounds; // two of them, with easier rounds on
+        Places places;
+        float frameScale, digitScale;
         Vec2 total, flyingTarget;
     } cases[] = {
-        {"two terms",
-         false,
-         {{"plusSigns[0]", {409, 655}},
-          {"equalsSign", {654, 655}},
-          {"operandDigits[0]", {297, 656}},
-          {"operandDigits[1]", {516, 656}},
-          {"answerButtons[0]", {345, 122}},
-          {"answerButtons[1]", {534, 122}},
-          {"answerButtons[2]", {728, 122}}},
-         1.0f,
-         {791, 656},
-         {791, 656}},
+        {"two terms", false, false, twoTerms, 0.8f, 1.0f, {791, 656}, {791, 656}},
         {"three terms",
          true,
+         false,
          {{"scoreFrames[1]", {500, 744}},
           {"scoreFrames[2]", {878, 744}},
           {"plusSigns[0]", {400, 664}},
@@ -980,22 +1004,34 @@ TEST(Phase3Layout, TheSumLineOfTwoAndThreeTermRounds) {
           {"answerButtons[1]", {400, 122}},
           {"answerButtons[2]", {233, 122}},
           {"answerButtons[3]", {728, 122}}},
+         0.7f,
          0.8f,
          {877, 666},
          {877, 659}},
+        {"two terms, easier after three", false, true, twoTerms, 0.8f, 1.0f, {791, 656}, {791, 656}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Phase3Run run(c.threeTerms ? 3 : 0, c.threeTerms ? threeTermDraws(2) : variantOneDraws(0));
+        const bool threeTermsStored = c.threeTerms || c.afterMissedThreeTermRounds;
+        Phase3Run run(threeTermsStored ? 3 : 0, threeTermsStored ? threeTermDraws(2) : variantOneDraws(0), 1,
+                      c.afterMissedThreeTermRounds);
         run.pinBubble(8, 0);
         Phase_3* p = run.phase();
+        if (c.afterMissedThreeTermRounds) {
+            ASSERT_EQ(run.playRound(true), 3);
+            ASSERT_EQ(run.playRound(true), 3);
+        }
         run.takeGroups();
+        ASSERT_EQ(p->groupsTaken, c.threeTerms ? 3 : 2);
         for (const auto& [name, at] : c.places)
             expectNear(run.sim.findNode(name), at, 0.01f, name);
         for (int i = 0; i < (c.threeTerms ? 3 : 2); ++i)
             EXPECT_FLOAT_EQ(p->operandDigits[i]->getScale(), c.digitScale) << i;
+        for (auto* frame : p->scoreFrames)
+            EXPECT_NEAR(frame->getScale(), c.frameScale, 1e-6);
         EXPECT_EQ(p->scoreFrames[3]->isVisible(), c.threeTerms);
         EXPECT_EQ(p->plusSigns[1]->isVisible(), c.threeTerms);
+        EXPECT_EQ(p->answerButtons[3]->getTag() != 0, c.threeTerms) << "the fourth button";
         const Vec2 from = p->answerButtons[run.rightButton()]->getPosition();
         const double tapped = run.answerRight();
         expectNear(p->resultDigit, c.total, 0.01f, "resultDigit");
@@ -1087,6 +1123,40 @@ TEST(Phase3CountWithMe, CountsTheSumLineTermByTermAfterTheSecondWrongAnswer) {
     run.answerRight();
     EXPECT_EQ(game::LearningRecord::read(3).rounds, 1);
     EXPECT_EQ(game::LearningRecord::read(3).firstTry, firstTry);
+}
+
+// Easier rounds after mistakes: with stored progress 3, two missed rounds in a row bring
+// two-term rounds until one is right at the first try; the phase's own difficulty and the
+// stored progress stay as they were.
+TEST(Phase3EasierRounds, TwoMissedRoundsBringTwoTermsUntilAFirstTryRightAnswer) {
+    struct Case {
+        bool switchedOn;
+        std::vector<bool> misses;
+        std::vector<int> terms;
+    } cases[] = {
+        // Missed, missed: easier; missed again: still easier; right at once: as before.
+        {true, {true, true, true, false, false}, {3, 3, 2, 2, 3}},
+        {false, {true, true, true}, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switchedOn ? "switched on" : "switched off");
+        Phase3Run run(3, {}, 1, c.switchedOn);
+        Phase_3* p = run.phase();
+        ASSERT_TRUE(run.waitForTouch());
+        int firstTry = 0;
+        for (size_t round = 0; round < c.misses.size(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            EXPECT_EQ(p->scoreFrames[3]->isVisible(), c.terms[round] == 3);
+            EXPECT_EQ(p->layoutVariant == 1, c.terms[round] == 2) << "the rug of the round's form";
+            EXPECT_EQ(run.playRound(c.misses[round]), c.terms[round]);
+            firstTry += !c.misses[round];
+            EXPECT_EQ(p->difficulty, 3);
+        }
+        // Every round ended with its right answer; none lowered the stored progress.
+        EXPECT_EQ(game::LearningRecord::read(3).rounds, static_cast<int>(c.misses.size()));
+        EXPECT_EQ(game::LearningRecord::read(3).firstTry, firstTry);
+        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3), 3);
+    }
 }
 
 } // namespace

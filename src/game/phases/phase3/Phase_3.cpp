@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/NodeNames.h"
@@ -71,6 +72,7 @@ bool Phase_3::init() {
 
     setBackKeyEnabled(false);
     setTouchEnabled(false);
+    game::EasierRounds::visitStarted();
     groupsTaken = 0;
     noMistake = true;
     hintShown = false;
@@ -109,13 +111,12 @@ bool Phase_3::init() {
         background->setScaleY(designScaleY());
     }
 
-    const Vec2 framePoints[4] = {at(304, 744), at(520, 744), at(793, 744), at(690, 744)};
+    // The sum line's frames, signs, buttons and total are placed for each round's form by
+    // layOutSumLine.
     for (int i = 0; i < 4; ++i) {
-        ZB_ADD_NAMED_AT(this, "Scoore-Frame_Wall.png", scoreFrames, i, framePoints[i], 0);
-        scoreFrames[i]->setScale(designScale() * 0.8f);
+        ZB_ADD_NAMED_AT(this, "Scoore-Frame_Wall.png", scoreFrames, i, Vec2(), 0);
         scoreFrames[i]->setAnchorPoint(Vec2(0.5f, 1));
     }
-    scoreFrames[3]->setVisible(false);
 
     ZB_ADD_NAMED(this, "Boy-CHaracter_Shadow.png", boyShadow, at(153, 229), 0);
     boyShadow->setScale(designScale());
@@ -155,19 +156,16 @@ bool Phase_3::init() {
         bubbleToys[i]->setScale(0.85f);
     }
 
-    ZB_ADD_NAMED_AT(this, "Plus-Sign.png", plusSigns, 0, at(409, 655), 0);
-    plusSigns[0]->setScale(designScale());
-    ZB_ADD_NAMED_AT(this, "Plus-Sign.png", plusSigns, 1, at(592, 664), 0);
-    plusSigns[1]->setScale(designScale());
-    plusSigns[1]->setVisible(false);
+    for (int i = 0; i < 2; ++i) {
+        ZB_ADD_NAMED_AT(this, "Plus-Sign.png", plusSigns, i, Vec2(), 0);
+        plusSigns[i]->setScale(designScale());
+    }
 
-    ZB_ADD_NAMED(this, "Equal-SIgn.png", equalsSign, at(654, 655), 0);
+    ZB_ADD_NAMED(this, "Equal-SIgn.png", equalsSign, Vec2(), 0);
     equalsSign->setScale(designScale());
 
-    // The fourth button has its place only in a three-term round.
-    const Vec2 buttonPoints[4] = {at(345, 122), at(534, 122), at(728, 122), Vec2()};
     for (int i = 0; i < 4; ++i) {
-        ZB_ADD_NAMED_AT(this, "Number_Button.png", answerButtons, i, buttonPoints[i], 3);
+        ZB_ADD_NAMED_AT(this, "Number_Button.png", answerButtons, i, Vec2(), 3);
         answerButtons[i]->setScale(0);
         // A button not in use carries tag 0, so no tap can take it for an answer.
         answerButtons[i]->setTag(0);
@@ -178,7 +176,7 @@ bool Phase_3::init() {
         answerDigits[i]->setScale(1);
     }
 
-    ZB_ADD_NAMED(this, "Number_8.png", resultDigit, at(791, 656), 0);
+    ZB_ADD_NAMED(this, "Number_8.png", resultDigit, Vec2(), 0);
     resultDigit->setScale(designScale());
     resultDigit->setOpacity(0);
 

@@ -64,7 +64,8 @@ public:
     void method_level();
 
     // --- the rug ---------------------------------------------------------------------------
-    /// Builds all 34 things with their shadows and places them for a newly drawn variant.
+    /// Chooses the round's form (two or three terms), lays out its sum line, builds all 34
+    /// things with their shadows and places them for a newly drawn variant.
     void create_items();
     /// Ends a finished round and starts the next one.
     void restart_level();
@@ -151,6 +152,9 @@ public:
     int secondOperand = 0;
     int groupsTaken = 0;
     int difficulty = 0;
+    /// The running round's sum has three terms: chosen by create_items when the round starts,
+    /// from the difficulty unless easier rounds are on.
+    bool threeTerms = false;
     int answerMode = 0;
     int choiceValues[4] = {};
     int numberSpoken = 0;
@@ -170,8 +174,8 @@ public:
     /// The thing with `tag` on the rug now (toys 1..5, pencils 13..22, balls 51..59, blocks
     /// 101..110), or null for any other tag.
     engine::Sprite* thingByTag(int tag) const;
-    /// Number of terms of the running round's sum: 3 while difficulty is 3 or more, else 2.
-    int termCount() const { return difficulty > 2 ? 3 : 2; }
+    /// Number of terms of the running round's sum.
+    int termCount() const { return threeTerms ? 3 : 2; }
 
     /// Tag of the move that carries a taken thing to its gather point.
     static constexpr int kGatherFlightTag = 7300;
@@ -193,6 +197,8 @@ private:
     void removeThings();
     /// Places every thing for the drawn variant.
     void placeThings();
+    /// Places the score frames, signs, answer buttons and total for the round's form.
+    void layOutSumLine();
     /// Schedules a held voice's end.
     void holdVoice(const char* file, float seconds);
     /// The monkey rocks: 5 degrees and back, for ever.

@@ -39,7 +39,7 @@ void Phase_3::create_thinking_item() {
     boy->addAnimation(0, "Up_Eb", false);
     boy->addAnimation(0, "Idle", true);
 
-    currentKind = 1 + engine::randomIndex(difficulty < 3 ? 3 : 4);
+    currentKind = 1 + engine::randomIndex(threeTerms ? 4 : 3);
 
     switch (currentKind) {
     case 1:

@@ -1,9 +1,11 @@
 // Phase 3's rug: the four kinds of things with their shadows, the five arrangements that decide
-// which of them lie on the rug, the sum line's three-term layout, and the start of a new round.
+// which of them lie on the rug, the sum line's two- and three-term layouts, and the start of a
+// new round.
 #include "game/phases/phase3/Phase_3.h"
 
 #include "audio/AudioEngine.h"
 #include "engine/base/Random.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/FileNames.h"
 #include "game/app/Layout.h"
 #include "game/app/NodeNames.h"
@@ -12,7 +14,8 @@ namespace {
 
 using engine::Vec2;
 
-/// A design point; `off` marks a thing that does not lie on the rug in that arrangement.
+/// A design point; `off` marks a thing that stands off screen (on the rug: one that does not
+/// lie there in that arrangement).
 struct Spot {
     float x, y;
     bool off;
@@ -69,6 +72,41 @@ constexpr Placement kPlacements[] = {
 
 const Vec2 kOffScreen(10000, 10000);
 
+Vec2 place(const Spot& spot) {
+    return spot.off ? kOffScreen : Vec2(designX(spot.x), designY(spot.y));
+}
+
+/// Where the sum line's parts stand in a round of two or of three terms (design points). The
+/// fourth score frame and the second plus sign belong to the third term; the fourth answer
+/// button too (off screen in a two-term round).
+struct SumLineForm {
+    float frameScale;
+    Spot frames[4];
+    Spot plusSigns[2];
+    Spot equalsSign;
+    Spot buttons[4];
+    Spot total;
+};
+
+// clang-format off
+constexpr SumLineForm kTwoTerms{
+    0.8f,
+    {p(304, 744), p(520, 744), p(793, 744), p(690, 744)},
+    {p(409, 655), p(592, 664)},
+    p(654, 655),
+    {p(345, 122), p(534, 122), p(728, 122), o},
+    p(791, 656),
+};
+constexpr SumLineForm kThreeTerms{
+    0.7f,
+    {p(304, 744), p(500, 744), p(878, 744), p(690, 744)},
+    {p(400, 664), p(592, 664)},
+    p(781, 664),
+    {p(564, 122), p(400, 122), p(233, 122), p(728, 122)},
+    p(877, 666),
+};
+// clang-format on
+
 } // namespace
 
 std::array<Phase_3::ThingKind, 4> Phase_3::thingKinds() const {
@@ -104,23 +142,11 @@ engine::Sprite* Phase_3::makeThing(const std::string& picture, int tag, int z,
 }
 
 void Phase_3::create_items() {
-    if (difficulty > 2) {
-        answerMode = 2;
-        layoutVariant = 2 + engine::randomIndex(2);
-        for (auto* frame : scoreFrames)
-            frame->setScale(designScale() * 0.7f);
-        scoreFrames[1]->setPosition(designX(500), designY(744));
-        scoreFrames[2]->setPosition(designX(878), designY(744));
-        scoreFrames[3]->setVisible(true);
-        plusSigns[0]->setPosition(designX(400), designY(664));
-        plusSigns[1]->setVisible(true);
-        equalsSign->setPosition(designX(781), designY(664));
-        const float buttonX[4] = {564, 400, 233, 728};
-        for (int i = 0; i < 4; ++i)
-            answerButtons[i]->setPosition(designX(buttonX[i]), designY(122));
-    } else {
-        layoutVariant = 1;
-    }
+    // Easier rounds are two-term rounds; the difficulty itself stays.
+    threeTerms = difficulty > 2 && !game::EasierRounds::active();
+    answerMode = threeTerms ? 2 : 0;
+    layoutVariant = threeTerms ? 2 + engine::randomIndex(2) : 1;
+    layOutSumLine();
 
     toyPicture = 1 + engine::randomIndex(2);
     for (int i = 1; i <= 5; ++i)
@@ -154,6 +180,21 @@ void Phase_3::create_items() {
     placeThings();
 }
 
+void Phase_3::layOutSumLine() {
+    const SumLineForm& form = threeTerms ? kThreeTerms : kTwoTerms;
+    for (int i = 0; i < 4; ++i) {
+        scoreFrames[i]->setScale(designScale() * form.frameScale);
+        scoreFrames[i]->setPosition(place(form.frames[i]));
+        answerButtons[i]->setPosition(place(form.buttons[i]));
+    }
+    scoreFrames[3]->setVisible(threeTerms);
+    for (int i = 0; i < 2; ++i)
+        plusSigns[i]->setPosition(place(form.plusSigns[i]));
+    plusSigns[1]->setVisible(threeTerms);
+    equalsSign->setPosition(place(form.equalsSign));
+    resultDigit->setPosition(place(form.total));
+}
+
 void Phase_3::placeThings() {
     int column;
     if (layoutVariant == 1) {
@@ -164,8 +205,7 @@ void Phase_3::placeThings() {
     }
     for (const Placement& placement : kPlacements) {
         engine::Sprite* thing = thingByTag(placement.tag);
-        const Spot& spot = placement.spots[column];
-        thing->setPosition(spot.off ? kOffScreen : Vec2(designX(spot.x), designY(spot.y)));
+        thing->setPosition(place(placement.spots[column]));
     }
     pencilItems[0]->setRotation(20);
     if (layoutVariant == 3) pencilItems[9]->setRotation(-20);
@@ -206,7 +246,9 @@ void Phase_3::restart_level() {
     bubbleClosed = 0;
     noMistake = true;
 
-    if (scoreFrames[3]->isVisible()) {
+    // The piles go back to their places in the finished round's sum line, before create_items
+    // lays out the next round's.
+    if (threeTerms) {
         const Vec2 piles[4] = {Vec2(297, 666), Vec2(495, 666), Vec2(688, 666), Vec2(877, 656)};
         for (int i = 0; i < 4; ++i)
             sumObjects[i]->setPosition(designX(piles[i].x), designY(piles[i].y));

@@ -116,7 +116,7 @@ void Phase_3::Done_item_point() {
 }
 
 void Phase_3::create_number() {
-    if (difficulty >= 3) {
+    if (threeTerms) {
         digitPositions[0] = Vec2(designX(297), designY(666));
         digitPositions[1] = Vec2(designX(495), designY(666));
         digitPositions[2] = Vec2(designX(688), designY(666));
@@ -128,7 +128,7 @@ void Phase_3::create_number() {
     if (digitSlot < 2) ++digitSlot;
 
     engine::Sprite* digit = operandDigits[index];
-    digit->setScale(difficulty >= 3 ? designScale() * 0.8f : designScale());
+    digit->setScale(threeTerms ? designScale() * 0.8f : designScale());
     digit->setTexture(game::fileName("Number_%d.png", groupCount));
     digit->setPosition(digitPositions[index]);
     particleLayer->ResetParticle(false, digitPositions[index], 1);
@@ -136,7 +136,6 @@ void Phase_3::create_number() {
 
 void Phase_3::play_digit_sound() {
     setTouchEnabled(false);
-    bool threeTerms = scoreFrames[3]->isVisible();
     float wait = threeTerms ? 8.0f : 5.0f;
 
     std::vector<engine::FiniteTimeAction*> spoken;

@@ -1,14 +1,15 @@
 // Phase 3's touches: taking a group of the asked kind off the rug, taps on things of another
 // kind, the answer buttons and the monkey.
-#include "game/app/LearningRecord.h"
 #include "game/phases/phase3/Phase_3.h"
 
 #include <initializer_list>
 
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
+#include "game/app/EasierRounds.h"
 #include "game/app/FileNames.h"
 #include "game/app/Layout.h"
+#include "game/app/LearningRecord.h"
 #include "game/effects/EntryEffects.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
@@ -86,7 +87,7 @@ const OtherKindRule kOtherKindRules[] = {
 };
 // clang-format on
 
-bool holds(When when, int layoutVariant, int difficulty) {
+bool holds(When when, int layoutVariant, bool threeTerms) {
     switch (when) {
     case When::Always:
         return true;
@@ -99,7 +100,7 @@ bool holds(When when, int layoutVariant, int difficulty) {
     case When::Variant3:
         return layoutVariant == 3;
     case When::ThreeTerms:
-        return difficulty > 2;
+        return threeTerms;
     }
     return false;
 }
@@ -157,7 +158,7 @@ bool Phase_3::takeGroup(int kind, int tag) {
     for (const TakeRule& rule : kTakeRules) {
         if (rule.kind != kind || tag < rule.firstTag || tag > rule.lastTag) continue;
         if (rule.needsStill && tapped->getNumberOfRunningActions() > 0) continue;
-        if (!holds(rule.when, layoutVariant, difficulty)) continue;
+        if (!holds(rule.when, layoutVariant, threeTerms)) continue;
         if (groupTaken[rule.flag - 1]) continue;
 
         setTouchEnabled(false);
@@ -197,7 +198,7 @@ void Phase_3::tapOtherKind(int kind, int tag) {
     if (tapped->getNumberOfRunningActions() > 0) return;
     for (const OtherKindRule& rule : kOtherKindRules) {
         if (rule.kind != kind || tag < rule.firstTag || tag > rule.lastTag) continue;
-        if (!holds(rule.when, layoutVariant, difficulty)) continue;
+        if (!holds(rule.when, layoutVariant, threeTerms)) continue;
         audio::engine().playEffect("wrong tap.mp3");
         for (int member : rule.group)
             thingByTag(member)->runAction(engine::EaseElasticInOut::create(engine::ScaleTo::create(1, 0), 1));
@@ -215,6 +216,7 @@ bool Phase_3::tapAnswer(int index) {
 
     if (value == sumTotal) {
         game::LearningRecord::roundEnded(3, noMistake, sumTotal);
+        game::EasierRounds::roundEnded(noMistake);
         hintLayer->HideHint();
         boy->setToSetupPose();
         boy->clearTrack(0);
@@ -242,9 +244,6 @@ bool Phase_3::tapAnswer(int index) {
         digit->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.8f), engine::FadeTo::create(0, 0)));
 
-        // The round's layout, not the difficulty this answer may just have raised, says how
-        // many terms the sum line has.
-        bool threeTerms = scoreFrames[3]->isVisible();
         Vec2 target = threeTerms ? Vec2(designX(877), designY(659)) : Vec2(designX(791), designY(656));
         engine::Sprite* flying = engine::Sprite::create(game::fileName("Number_%d.png", sumTotal));
         flying->setName("flyingDigit");
@@ -269,7 +268,6 @@ bool Phase_3::tapAnswer(int index) {
         }
 
         resultDigit->setTexture(game::fileName("Number_%d.png", sumTotal));
-        if (threeTerms) resultDigit->setPosition(designX(877), designY(666));
         resultDigit->runAction(
             engine::Sequence::create(engine::DelayTime::create(1.8f), engine::FadeTo::create(0, 255)));
 
