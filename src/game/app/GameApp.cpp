@@ -10,7 +10,6 @@
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "game/bridge/GoogleAnalytics.h"
-#include "game/bridge/demoClass.h"
 #include "game/screens/SplashActivity.h"
 
 #ifndef ZB_ANALYTICS_ID
@@ -62,13 +61,10 @@ bool GameApp::applicationDidFinishLaunching() {
     audio::engine().playBackgroundMusic("MUSIC.mp3", true);
     audio::engine().setBackgroundMusicVolume(1.0f);
 
+    // The stored choice or the device language, before any screen is built: a game started on
+    // another screen than the title speaks the child's language too.
+    game::applyLanguageAtStart();
     engine::UserDefault& store = engine::UserDefault::getInstance();
-    if (store.getBoolForKey("IsLocalAppLanguage")) {
-        int stored = store.getIntegerForKey("MyMultiLanguageID");
-        // A stored index outside the language table reads as the default language.
-        LanguageID = (stored >= 0 && stored <= 10) ? stored : 10;
-    }
-    demoClass::My_LanguageCodeIs(LanguageID);
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);

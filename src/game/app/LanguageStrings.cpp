@@ -34,15 +34,24 @@ bool storedLanguage(int& id) {
     return true;
 }
 
-void applyDeviceLanguage() {
+namespace {
+// Sets LanguageID from the stored choice, or else from the device language; true for a stored one.
+bool setChosenLanguage() {
     int id = 10;
-    if (storedLanguage(id)) {
-        LanguageID = id;
-        engine::log("LanguageID IsLocalAppLanguage true %d", LanguageID);
-    } else {
-        LanguageID = languageIdForDeviceCode(engine::Application::getCurrentLanguageCode());
-        engine::log("LanguageID IsLocalAppLanguage false %d", LanguageID);
-    }
+    const bool stored = storedLanguage(id);
+    LanguageID = stored ? id : languageIdForDeviceCode(engine::Application::getCurrentLanguageCode());
+    return stored;
+}
+} // namespace
+
+void applyLanguageAtStart() {
+    setChosenLanguage();
+    demoClass::My_LanguageCodeIs(LanguageID);
+}
+
+void applyDeviceLanguage() {
+    const bool stored = setChosenLanguage();
+    engine::log("LanguageID IsLocalAppLanguage %s %d", stored ? "true" : "false", LanguageID);
     demoClass::My_LanguageCodeIs(LanguageID);
 }
 

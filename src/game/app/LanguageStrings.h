@@ -14,8 +14,10 @@ int languageIdForDeviceCode(const std::string& code);
 /// Two-letter code of a LanguageID ("en" for 10 and anything outside the table); it names the
 /// folder of that language's voice lines.
 std::string languageCode(int id);
-/// Sets LanguageID from the stored choice, or else from the device language, logs it and tells
-/// the host (the title screen does this each time it is built).
+/// Sets LanguageID from the stored choice, or else from the device language, and tells the host:
+/// at launch, so the game speaks the child's language whatever screen it starts on.
+void applyLanguageAtStart();
+/// The same, with its log line (the title screen does this each time it is built).
 void applyDeviceLanguage();
 /// The stored language choice, if the child made one (an index outside 0..10 reads as 10).
 bool storedLanguage(int& id);

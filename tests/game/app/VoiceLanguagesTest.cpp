@@ -84,6 +84,48 @@ TEST(VoiceLanguages, EveryScreenSpeaksTheChosenLanguageOnlyWithItsOwnNumberWords
     }
 }
 
+TEST(VoiceLanguages, EveryStartScreenSpeaksTheDeviceLanguageUnlessAChoiceIsStored) {
+    struct Case {
+        const char* device;
+        const char* storedId; // empty: no stored choice
+        const char* heard;
+        const char* heardId; // what the host is told
+    };
+    const Case cases[] = {{"fr", "", "fr", "1"}, {"ja", "3", "es", "3"}, {"pt", "", "en", "10"}};
+    const fs::path assets = ZB_BUILT_ASSETS;
+    if (!fs::exists(assets / "VoiceLines.json")) GTEST_SKIP() << "assets not built";
+    const fs::path scenarios = fs::path(ZB_TEST_FIXTURES) / ".." / "scenarios";
+    for (const Case& c : cases) {
+        for (const Scenario& scenario : kScenarios) {
+            SCOPED_TRACE(std::string(c.device) + " " + c.storedId + " " + scenario.file);
+            headless::Options o;
+            o.assets = assets.string();
+            o.start = scenario.start;
+            o.lang = c.device;
+            if (*c.storedId) o.sets = {{"IsLocalAppLanguage", "true"}, {"MyMultiLanguageID", c.storedId}};
+            headless::Simulator sim(o);
+            ASSERT_TRUE(zbtest::started(sim));
+            std::string error;
+            ASSERT_TRUE(sim.runScript(bytes(scenarios / scenario.file), &error)) << error;
+            size_t voices = 0;
+            for (const json& e : sim.events("sfx.play")) {
+                if (e["lang"] == "") continue;
+                ++voices;
+                EXPECT_EQ(e["lang"], c.heard) << e["file"];
+            }
+            // The level screen says nothing; every other screen speaks.
+            if (std::string(scenario.start) != "Level_screen") {
+                EXPECT_GT(voices, 0u);
+            }
+            for (const json& e : sim.events("host")) {
+                if (e["method"] == "call_multilang") {
+                    EXPECT_EQ(e["arg"], c.heardId);
+                }
+            }
+        }
+    }
+}
+
 TEST(VoiceLanguages, ALanguagePickedInThePopupSpeaksFromTheNextLine) {
     if (!fs::exists(fs::path(ZB_BUILT_ASSETS) / "VoiceLines.json")) GTEST_SKIP() << "assets not built";
     headless::Options o;
