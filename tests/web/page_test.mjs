@@ -71,6 +71,62 @@ async function tapNode(page, name) {
   await tapAt(page, await pointOf(page, name));
 }
 
+/** Runs the simulator on `lines` (a script) with the page's seed and window, a fresh store and
+ *  `args` more; the trace's events. */
+function simulate(lines, args = []) {
+  const work = mkdtempSync(join(tmpdir(), 'zb-web-sim-'));
+  try {
+    const script = join(work, 'play.sim');
+    const trace = join(work, 'trace.jsonl');
+    writeFileSync(script, lines.concat('quit').join('\n') + '\n');
+    execFileSync(simulator, ['--seed', '1', '--window', '1024x768', '--data-dir', join(work, 'data'),
+                             '--trace', trace, ...args, script], { stdio: 'pipe' });
+    return readFileSync(trace, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+/** Plays simulator script lines on the page, frame for frame as the simulator plays them:
+ *  `wait S`, `frames N`, `tap X Y` and `tapnode NAME` (a finger down, a frame, up, a frame),
+ *  `down X Y F` and `up X Y F` (finger F comes down or lifts, the others staying down; a frame
+ *  after each). Points are design points. */
+async function playScript(page, lines) {
+  const fingers = new Map(); // finger -> { x, y, id } on the page
+  const touch = (type, points) => page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  for (const line of lines) {
+    const [command, ...args] = line.split(' ');
+    if (command === 'wait') {
+      await step(page, seconds(Number(args[0])));
+    } else if (command === 'frames') {
+      await step(page, Number(args[0]));
+    } else if (command === 'tap') {
+      await tapAt(page, await page.eval(`zumbaloTest.toPage(${args[0]}, ${args[1]})`));
+    } else if (command === 'tapnode') {
+      await tapNode(page, args[0]);
+    } else if (command === 'down' || command === 'up') {
+      const [x, y] = await page.eval(`zumbaloTest.toPage(${args[0]}, ${args[1]})`);
+      const finger = Number(args[2]);
+      if (command === 'down') fingers.set(finger, { x, y, id: finger + 1 });
+      else fingers.delete(finger);
+      // A touch event lists the fingers still down: one more is a finger down, one less a lift.
+      if (command === 'down') await touch('touchStart', [...fingers.values()]);
+      else if (fingers.size > 0) await touch('touchMove', [...fingers.values()]);
+      else await touch('touchEnd', []);
+      await step(page, 1);
+    } else {
+      throw new Error(`playScript: no command ${line}`);
+    }
+  }
+}
+
+/** The effects a trace's game played, by file, and the page's, in order. */
+const simEffects = (events) => events.filter((e) => e.ev === 'sfx.play').map((e) => e.file);
+const pageEffects = async (page) =>
+  (await page.eval('zumbaloTest.sound()')).calls.filter((c) => c.call === 'playEffect').map((c) => c.file);
+/** The screen a trace ends on. */
+const simScene = (events) => events.filter((e) => e.ev === 'scene').at(-1).name;
+
 /** Runs frames until `check(dump)` holds for the named node; fails after `limit` seconds. */
 async function stepUntil(page, name, check, limit, what) {
   for (let t = 0; t < limit; t += 0.25) {
@@ -354,3 +410,41 @@ test('Escape and the browser\'s back gesture are the back key; a hidden tab paus
     await server.stop();
   }
 });
+
+// Phase 1's first round up to the answer buttons, as tests/scenarios/phase1_round.sim plays it.
+const PHASE1_TO_THE_ANSWERS = [
+  'wait 3.5', 'tap 900 420', 'wait 4.5',
+  'tapnode dogPins[0]', 'wait 0.3', 'tapnode dogPins[1]', 'wait 0.3', 'tapnode dogPins[2]', 'wait 0.3',
+  'tapnode boyPins[0]', 'wait 0.3', 'tapnode boyPins[1]', 'wait 0.3', 'tapnode boyPins[2]', 'wait 1.5',
+];
+
+// Two fingers at once, one on the right number and one on the home button: the page hands the
+// game each finger as the desktop does, so the game answers as in the simulator.
+for (const { order, fingers } of [
+  { order: 'the answer, then home; lifted in that order', fingers: ['down A 0', 'down H 1', 'up A 0', 'up H 1'] },
+  { order: 'home, then the answer; the answer lifted first', fingers: ['down H 0', 'down A 1', 'up A 1', 'up H 0'] },
+]) {
+  test(`two fingers on the answer and the home button (${order}) play as in the simulator`, async () => {
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server, '&start=Phase_1');
+      await playScript(page, PHASE1_TO_THE_ANSWERS);
+      const centre = async (name) => {
+        const [x, y, w, h] = (await page.eval(`zumbaloTest.dump(${JSON.stringify(name)})`)).box;
+        return `${x + w / 2} ${y + h / 2}`;
+      };
+      const at = { A: await centre('rightNumber'), H: await centre('levelButton') };
+      const lines = fingers.map((f) => f.replace(/ ([AH]) /, (_, n) => ` ${at[n]} `)).concat('wait 3');
+      await playScript(page, lines);
+
+      const events = simulate(PHASE1_TO_THE_ANSWERS.concat(lines), ['--start', 'Phase_1']);
+      assert.deepEqual(await pageEffects(page), simEffects(events));
+      assert.equal(await page.eval('zumbaloTest.scene()'), simScene(events));
+      const rounds = events.filter((e) => e.ev === 'store.set' && e.key === 'LearnPhase1_Rounds').at(-1);
+      assert.equal(await page.eval('zumbaloTest.stored("LearnPhase1_Rounds")'), rounds.value);
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });
+}
