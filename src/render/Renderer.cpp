@@ -20,7 +20,6 @@
 #include "engine/scene/DrawList.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Sprite.h"
-#include "engine/transitions/TransitionScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "render/GlCheck.h"
@@ -748,12 +747,7 @@ void Renderer::drawFrame(engine::Scene* scene, int targetWidth, int targetHeight
 
 void Renderer::drawBands(engine::Scene* scene, const engine::Rect& area, float designWidth,
                          float designHeight) {
-    // The screen on show: during a transition, whichever of its two scenes is visible.
-    if (auto* t = dynamic_cast<engine::TransitionScene*>(scene))
-        scene = t->getInScene() && t->getInScene()->isVisible() ? t->getInScene() : t->getOutScene();
-    if (!scene || scene->getChildren().empty()) return;
-    auto* layer = dynamic_cast<engine::Layer*>(scene->getChildren().front());
-    engine::Sprite* fill = layer ? layer->getBandFill() : nullptr;
+    engine::Sprite* fill = scene->getBandFill();
     if (!fill || !fill->isVisible()) return;
     Region tex = textureFor(fill->getTexture());
     if (!tex.name) return;

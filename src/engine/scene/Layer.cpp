@@ -54,6 +54,9 @@ bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
+Sprite* Scene::getBandFill() const {
+    return getChildren().empty() ? nullptr : getChildren().front()->getBandFill();
+}
 
 void LayerColor::draw(DrawList& list, const AffineTransform& world, float opacity) const {
     // No picture: the renderer fills the quad with its white texel, tinted.

@@ -52,7 +52,7 @@ public:
     /// The sprite whose edges are carried on into the bands beside a design area that keeps
     /// its shape (ResolutionPolicy::ShowAll), when this layer is its scene's top layer.
     void setBandFill(Sprite* sprite);
-    Sprite* getBandFill() const { return m_bandFill.get(); }
+    Sprite* getBandFill() const override { return m_bandFill.get(); }
 
     const char* getDescriptionType() const override { return "Layer"; }
     void describe(nlohmann::json& out) const override;
@@ -82,6 +82,8 @@ public:
     static Scene* create();
     bool init() override;
     const char* getDescriptionType() const override { return "Scene"; }
+    /// The band fill of its first child, the screen's layer.
+    Sprite* getBandFill() const override;
 
 public:
     Scene();

@@ -17,6 +17,7 @@ class ActionManager;
 struct ActionTargetEntry;
 class TextureUse;
 class DrawList;
+class Sprite;
 
 /// Every-frame, interval and one-shot timer callback; receives the elapsed time.
 using TimerCallback = std::function<void(float)>;
@@ -167,6 +168,9 @@ public:
     /// Adds the pictures this node itself shows (not its children's), whether it is visible or
     /// not: the texture cache keeps them and the renderer their GPU copies.
     virtual void collectTextures(TextureUse&) const {}
+    /// While this node is the screen on show, the sprite whose edge columns (or rows) are carried
+    /// on into the bands beside a design area that keeps its shape; none for a plain node.
+    virtual Sprite* getBandFill() const { return nullptr; }
 
     // --- description (simulator dumps) -----------------------------------------------------
     /// Kind of node shown in dumps ("Node", "Sprite", "Layer", ...).

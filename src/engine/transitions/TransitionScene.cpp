@@ -25,6 +25,11 @@ void TransitionScene::collectTextures(TextureUse& use) const {
     use.addTree(m_inScene);
 }
 
+Sprite* TransitionScene::getBandFill() const {
+    const Scene* shown = m_inScene && m_inScene->isVisible() ? m_inScene : m_outScene;
+    return shown ? shown->getBandFill() : nullptr;
+}
+
 void TransitionScene::draw(DrawList& list, const AffineTransform& world, float opacity) const {
     if (m_outScene) list.visit(m_outScene, world, opacity, isCascadeOpacityEnabled());
     if (m_inScene) list.visit(m_inScene, world, opacity, isCascadeOpacityEnabled());

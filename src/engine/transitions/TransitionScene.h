@@ -28,6 +28,8 @@ public:
     virtual const char* getKind() const { return "Transition"; }
     const char* getDescriptionType() const override { return "Transition"; }
     void collectTextures(TextureUse& use) const override;
+    /// The band fill of whichever of its two scenes is visible.
+    Sprite* getBandFill() const override;
     /// The outgoing scene, then the incoming one over it (the transition's own children, a
     /// curtain or a mask, follow).
     void draw(DrawList& list, const AffineTransform& world, float opacity) const override;

@@ -137,4 +137,28 @@ TEST_F(DrawListTest, ATransitionDrawsTheOutgoingSceneUnderTheIncomingOne) {
     EXPECT_EQ(files, (std::vector<std::string>{"missing-out.png", "missing-in.png"}));
 }
 
+TEST_F(DrawListTest, TheScreenOnShowNamesTheBandFill) {
+    // The scene's first layer names it; during a transition, whichever scene is visible.
+    engine::Layer* outLayer = engine::Layer::create();
+    scene->addChild(outLayer);
+    engine::Sprite* outFill = sprite(outLayer, 4, 4, 0, "outFill");
+    outLayer->setBandFill(outFill);
+    engine::Scene* next = engine::Scene::create();
+    engine::Layer* inLayer = engine::Layer::create();
+    next->addChild(inLayer);
+    engine::Sprite* inFill = sprite(inLayer, 4, 4, 0, "inFill");
+    inLayer->setBandFill(inFill);
+    EXPECT_EQ(scene->getBandFill(), outFill);
+    EXPECT_EQ(engine::Scene::create()->getBandFill(), nullptr) << "a scene without a layer";
+
+    auto* fade = engine::TransitionFade::create(1.0f, next);
+    director->replaceScene(fade);
+    frames(2);
+    ASSERT_EQ(director->getRunningScene(), fade);
+    next->setVisible(false);
+    EXPECT_EQ(fade->getBandFill(), outFill);
+    next->setVisible(true);
+    EXPECT_EQ(fade->getBandFill(), inFill);
+}
+
 } // namespace
