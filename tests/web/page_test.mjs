@@ -90,9 +90,11 @@ function simulate(lines, args = []) {
 /** Plays simulator script lines on the page, frame for frame as the simulator plays them:
  *  `wait S`, `frames N`, `tap X Y` and `tapnode NAME` (a finger down, a frame, up, a frame),
  *  `down X Y F` and `up X Y F` (finger F comes down or lifts, the others staying down; a frame
- *  after each). Points are design points. */
+ *  after each), `dump` (the running scene's tree, given back in order). Points are design
+ *  points. */
 async function playScript(page, lines) {
   const fingers = new Map(); // finger -> { x, y, id } on the page
+  const dumps = [];
   const touch = (type, points) => page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   for (const line of lines) {
     const [command, ...args] = line.split(' ');
@@ -104,6 +106,8 @@ async function playScript(page, lines) {
       await tapAt(page, await page.eval(`zumbaloTest.toPage(${args[0]}, ${args[1]})`));
     } else if (command === 'tapnode') {
       await tapNode(page, args[0]);
+    } else if (command === 'dump' && args.length === 0) {
+      dumps.push(await page.eval('zumbaloTest.dump("")'));
     } else if (command === 'down' || command === 'up') {
       const [x, y] = await page.eval(`zumbaloTest.toPage(${args[0]}, ${args[1]})`);
       const finger = Number(args[2]);
@@ -118,14 +122,33 @@ async function playScript(page, lines) {
       throw new Error(`playScript: no command ${line}`);
     }
   }
+  return dumps;
 }
 
 /** The effects a trace's game played, by file, and the page's, in order. */
 const simEffects = (events) => events.filter((e) => e.ev === 'sfx.play').map((e) => e.file);
 const pageEffects = async (page) =>
   (await page.eval('zumbaloTest.sound()')).calls.filter((c) => c.call === 'playEffect').map((c) => c.file);
+/** The texts of the captions in a dumped tree. */
+function captions(tree) {
+  const out = [];
+  const walk = (n) => {
+    if (n.type === 'Label') out.push(n.text);
+    n.children.forEach(walk);
+  };
+  walk(tree);
+  return out;
+}
 /** The screen a trace ends on. */
 const simScene = (events) => events.filter((e) => e.ev === 'scene').at(-1).name;
+
+/** Waits until `check()` holds in the test (what the browser reported), for at most 10 s. */
+async function until(check, what) {
+  for (const end = Date.now() + 10000; !check();) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
 
 /** Runs frames until `check(dump)` holds for the named node; fails after `limit` seconds. */
 async function stepUntil(page, name, check, limit, what) {
@@ -448,3 +471,42 @@ for (const { order, fingers } of [
     }
   });
 }
+
+test('a language chosen during play switches the captions and, once its voices are in, every voice line', async () => {
+  // From Phase 1 home to the level screen, its language button, German; then the title, the
+  // level screen and Phase 1 again.
+  const toTheChoice = ['wait 3.5', 'tapnode levelButton', 'wait 2.5', 'dump', 'tapnode languageButton', 'wait 1',
+                       'tapnode languageButtons[2]', 'wait 1'];
+  const afterIt = ['wait 2', 'tapnode playButton', 'wait 2.5', 'dump', 'tapnode level1Button', 'wait 6'];
+  const events = simulate(toTheChoice.concat(afterIt), ['--start', 'Phase_1', '--lang', 'en']);
+  const [simBefore, simAfter] = events.filter((e) => e.ev === 'dump').map((e) => captions(e.tree));
+  assert.notDeepEqual(simAfter, simBefore, 'the simulator\'s captions switched');
+  // The page plays a voice line in its language's file, "<code>/<name>".
+  const simPlayed = events.filter((e) => e.ev === 'sfx.play')
+    .map((e) => (e.lang && e.lang !== 'en' ? `${e.lang}/${e.file}` : e.file));
+
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server, '&start=Phase_1&lang=en');
+    const [before] = await playScript(page, toTheChoice);
+    assert.deepEqual(captions(before), simBefore);
+    // The title's first German line asked for the German voices; until they are in, the
+    // English lines play.
+    await until(() => page.requests.some((u) => u.endsWith('/data-de.json')), 'the German voices asked for');
+    assert.equal(await page.eval('zumbaloTest.voicesLoaded("de")'), true);
+    const played = (await pageEffects(page)).length;
+    const [after] = await playScript(page, afterIt);
+    assert.deepEqual(captions(after), simAfter);
+
+    const effects = await pageEffects(page);
+    const untilIn = simPlayed.slice(0, played).map((f) => f.replace(/^de\//, ''));
+    assert.deepEqual(effects.slice(0, played), untilIn);
+    assert.deepEqual(effects.slice(played), simPlayed.slice(played));
+    assert.ok(effects.slice(played).includes('de/Ph1_INSTRUCTION VOCAL BEFORE PLAYING .mp3'), effects.join(', '));
+    assert.deepEqual(page.requests.filter((u) => /\/data-[^/]*\.pack$/.test(u)).map((u) => new URL(u).pathname),
+                     ['/data-de.pack']);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
