@@ -350,6 +350,32 @@ test('one visit fetches the data files once, and after it the page plays with it
   }
 });
 
+test('the manifest gives a phone PNG icons of 192 and 512 pixels, served and kept offline', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server);
+    const { errors } = await page.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    const build = await page.eval('zumbaloTest.build');
+    const icons = await page.waitFor(`(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      const cache = await caches.open('zumbalo-${build}');
+      const out = [];
+      for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+        const kept = await cache.match(icon.src);
+        if (!kept) return false;
+        const bitmap = await createImageBitmap(await kept.blob());
+        out.push({ sizes: icon.sizes, decoded: bitmap.width + 'x' + bitmap.height });
+      }
+      return out;
+    })()`, 30000, 'the icons in the cache');
+    assert.deepEqual(icons, [{ sizes: '192x192', decoded: '192x192' }, { sizes: '512x512', decoded: '512x512' }]);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
+
 test('with lang=fr the pin taps say the French numbers, and after one visit the French voices play offline', async () => {
   const server = await serve(pageDir);
   const frenchIndex = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8')).languages.fr.index;

@@ -372,6 +372,20 @@ TITLES = {
 }
 
 
+# The title screen's three cubes: picture, colour, the mark on the face, what it shows.
+TITLE_CUBES = [("Main_Screen_Cube.png", ORANGE, "star", "orange cube"),
+               ("Main_Screen_Green_Cuber.png", GREEN, "circle", "green cube"),
+               ("Main_Screen_Red_Cube.png", VERMILION, "triangle", "red cube")]
+
+
+def cube(p, x, y, s, colour, mark, scale=1.0):
+    """A title cube of side s with its top left at (x, y); scale thickens the outlines for a
+    bigger drawing of the same cube."""
+    p.rrect(x + 3 * scale, y + 3 * scale, s - 6 * scale, s - 6 * scale, 6 * scale)
+    p.fill(colour, INK, 3 * scale)
+    symbol(p, mark, x + s / 2, y + s / 2, s * 0.24, WHITE, INK, 2 * scale)
+
+
 def title_screen(out):
     out("Main_Screen_Cloud1.png", cloud_picture(220, 110), "small white cloud")
     out("Main_Screen_Cloud2.png", cloud_picture(300, 140), "large white cloud")
@@ -419,14 +433,10 @@ def title_screen(out):
         tub.circle(60 + i * 44, 105, 8)
         tub.fill(WHITE, None)
     out("Main_Screen_Sand_Tub.png", tub, "blue sand tub full of yellow sand")
-    for name, colour, mark, shows in [("Main_Screen_Cube.png", ORANGE, "star", "orange cube"),
-                                      ("Main_Screen_Green_Cuber.png", GREEN, "circle", "green cube"),
-                                      ("Main_Screen_Red_Cube.png", VERMILION, "triangle", "red cube")]:
+    for name, colour, mark, shows in TITLE_CUBES:
         s = 60 if name == "Main_Screen_Cube.png" else 44
         c = Picture(s, s)
-        c.rrect(3, 3, s - 6, s - 6, 6)
-        c.fill(colour, INK, 3)
-        symbol(c, mark, s / 2, s / 2, s * 0.24, WHITE, INK, 2)
+        cube(c, 0, 0, s, colour, mark)
         out(name, c, "%s with a white %s" % (shows, mark))
     chute = Picture(96, 130)
     chute.cr.move_to(6, 50)

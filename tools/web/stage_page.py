@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm) and every
-data file packed one after another into data.pack (one request instead of hundreds). The voices
-of each other language (the data folder's subfolder <code>/) go into a pack of their own,
-data-<code>.pack, with its index data-<code>.json (the pack's size and each file's name, size and
-place in it), which the page fetches only for the language it speaks. Two more generated files:
+"""Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm), the page's
+PNG icons (made with the data files) and every other data file packed one after another into
+data.pack (one request instead of hundreds). The voices of each other language (the data
+folder's subfolder <code>/) go into a pack of their own, data-<code>.pack, with its index
+data-<code>.json (the pack's size and each file's name, size and place in it), which the page
+fetches only for the language it speaks. Two more generated files:
 
 - files.json: the build's name, each data file's name, size and place in data.pack, and each
   language's pack and index;
@@ -24,6 +25,9 @@ import sys
 
 # The page's own files, as they are served (sw.js is made from its template).
 PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon.svg"]
+# The page's icons for a phone's home screen, made with the data files (tools/assets): served
+# beside the page, not packed with the game's data.
+PAGE_ICONS = ["icon-192.png", "icon-512.png"]
 GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
@@ -45,14 +49,15 @@ def write_json(path, value):
         f.write("\n")
 
 
-def write_pack(folder, path):
-    """Packs every file directly in `folder` into `path`, by name; the pack's size and list."""
+def write_pack(folder, path, leave=()):
+    """Packs every file directly in `folder` but those named in `leave` into `path`, by name;
+    the pack's size and list."""
     data = []
     offset = 0
     with open(path, "wb") as pack:
         for name in sorted(os.listdir(folder)):
             src = os.path.join(folder, name)
-            if not os.path.isfile(src):
+            if not os.path.isfile(src) or name in leave:
                 continue
             with open(src, "rb") as f:
                 bytes_ = f.read()
@@ -82,7 +87,10 @@ def main():
     for name in GAME_FILES:
         copy(os.path.join(args.game, name), os.path.join(work, name))
         staged.append(name)
-    size, data = write_pack(args.assets, os.path.join(work, PACK))
+    for name in PAGE_ICONS:
+        copy(os.path.join(args.assets, name), os.path.join(work, name))
+        staged.append(name)
+    size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS)
     staged.append(PACK)
     languages = {}
     for code in sorted(os.listdir(args.assets)):
