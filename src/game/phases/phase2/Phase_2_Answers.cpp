@@ -62,6 +62,16 @@ constexpr VoiceLine kEncouragement[6] = {
 constexpr const char* kQuestion = "Ph02_CAN YOU TELL HOW MANY BLOCKS ARE ALL TOGETHER.mp3";
 constexpr float kQuestionSeconds = 3.12f;
 
+// How a right answer closes each kind of round, in seconds: the next round is drawn after
+// `restart`; a third first-try answer in a row gives its progress step after `step` and draws
+// the next round after `restartAfterStep` instead. After a first-try answer touches stay off for
+// `touchesOffAfterStep` (with a step) or `touchesOff` (without); 0 leaves them on.
+struct RoundClose {
+    float restart, step, restartAfterStep, touchesOffAfterStep, touchesOff;
+};
+constexpr RoundClose kTwoPileClose{4.0f, 1.0f, 4.5f, 0.0f, 0.0f};
+constexpr RoundClose kThreePileClose{2.5f, 2.2f, 5.0f, 1.53f, 3.0f};
+
 // Where the right number flies to: the frame on the wall.
 Vec2 framePoint() {
     return Vec2(designX(433), designY(638));
@@ -163,23 +173,27 @@ void Phase_2::tapAnswers(const Vec2& p) {
 void Phase_2::rightAnswer(int button) {
     game::LearningRecord::roundEnded(2, noMistake, blockTotal);
     game::EasierRounds::roundEnded(noMistake);
-    if (!isThreePileRound()) {
-        scheduleOnce([this](float) { restartLevel(); }, 4.0f, "restartLevel");
-        boyRequest = 3;
-        girlRequest = 3;
-        dogRequest = 4;
-        Idal_Lookat();
-        girl_Idal_Lookat();
-        dog_Idal_Lookat();
-        answerHint->HideHint();
-        if (noMistake) {
-            ++correctStreak;
-            if (correctStreak == 3) {
-                correctStreak = 0;
-                progressLayer->stepAfter(1.0f);
-                unschedule("restartLevel");
-                scheduleOnce([this](float) { restartLevel(); }, 4.5f, "restartLevel");
-                // The third step of a visit makes every further round a three-pile round.
+    const bool threePiles = isThreePileRound();
+    const RoundClose& close = threePiles ? kThreePileClose : kTwoPileClose;
+    scheduleOnce([this](float) { restartLevel(); }, close.restart, "restartLevel");
+    boyRequest = 3;
+    girlRequest = 3;
+    dogRequest = 4;
+    Idal_Lookat();
+    girl_Idal_Lookat();
+    dog_Idal_Lookat();
+    if (!threePiles) answerHint->HideHint();
+    if (noMistake) {
+        ++correctStreak;
+        const bool step = correctStreak == 3;
+        if (step) {
+            correctStreak = 0;
+            progressLayer->stepAfter(close.step);
+            unschedule("restartLevel");
+            scheduleOnce([this](float) { restartLevel(); }, close.restartAfterStep, "restartLevel");
+            // The third step of a visit won in two-pile rounds makes every further round a
+            // three-pile round.
+            if (!threePiles) {
                 if (stepsThisVisit == 2) {
                     difficulty = 2;
                     stepsThisVisit = 0;
@@ -188,46 +202,26 @@ void Phase_2::rightAnswer(int button) {
                 }
             }
         }
-        if (voiceId == 0) {
-            unschedule("appreciatioNegative");
-            unschedule("appreciation");
-            scheduleOnce([this](float) { appreciation(); }, 1.0f, "appreciation");
+        const float touchesOff = step ? close.touchesOffAfterStep : close.touchesOff;
+        if (touchesOff > 0) {
+            setTouchEnabled(false);
+            scheduleOnce([this](float) { setTouch(); }, touchesOff, "setTouch");
         }
+    }
+    if (voiceId == 0) {
+        unschedule("appreciatioNegative");
+        unschedule("appreciation");
+        scheduleOnce([this](float) { appreciation(); }, 1.0f, "appreciation");
+    }
+    // A two-pile round logs the answer first and sounds the tap too; a three-pile round logs
+    // it after its sounds.
+    if (!threePiles) {
         engine::log("Currect!");
         audio::engine().playEffect("tap button.mp3");
-        audio::engine().playEffect("Blocks pop up.mp3");
-        runAction(numberVoice(blockTotal));
-    } else {
-        scheduleOnce([this](float) { restartLevel(); }, 2.5f, "restartLevel");
-        boyRequest = 3;
-        girlRequest = 3;
-        dogRequest = 4;
-        Idal_Lookat();
-        girl_Idal_Lookat();
-        dog_Idal_Lookat();
-        if (noMistake) {
-            ++correctStreak;
-            if (correctStreak == 3) {
-                correctStreak = 0;
-                progressLayer->stepAfter(2.2f);
-                unschedule("restartLevel");
-                scheduleOnce([this](float) { restartLevel(); }, 5.0f, "restartLevel");
-                setTouchEnabled(false);
-                scheduleOnce([this](float) { setTouch(); }, 1.53f, "setTouch");
-            } else {
-                setTouchEnabled(false);
-                scheduleOnce([this](float) { setTouch(); }, 3.0f, "setTouch");
-            }
-        }
-        if (voiceId == 0) {
-            unschedule("appreciatioNegative");
-            unschedule("appreciation");
-            scheduleOnce([this](float) { appreciation(); }, 1.0f, "appreciation");
-        }
-        audio::engine().playEffect("Blocks pop up.mp3");
-        runAction(numberVoice(blockTotal));
-        engine::log("Currect!");
     }
+    audio::engine().playEffect("Blocks pop up.mp3");
+    runAction(numberVoice(blockTotal));
+    if (threePiles) engine::log("Currect!");
     rightAnswerShow(button);
 }
 
