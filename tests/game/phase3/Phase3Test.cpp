@@ -1074,10 +1074,22 @@ TEST(Phase3Answers, AWrongAnswerIsDimmedAndASecondTapIsSilent) {
     EXPECT_EQ(run.sim.events("sfx.play").size(), sounds) << "the dimmed button says nothing";
 }
 
-TEST(Phase3CountWithMe, CountsTheSumLineTermByTermAfterTheSecondWrongAnswer) {
-    Phase3Run run(0, variantOneDraws(0));
+/// Plays a two-term round of toys with two wrong answers before the right one: from the start
+/// of a visit, or after two missed three-term rounds with easier rounds on.
+void countsTheSumLineOfToys(bool easierAfterThreeTermRounds) {
+    Phase3Run run(easierAfterThreeTermRounds ? 3 : 0,
+                  easierAfterThreeTermRounds ? threeTermDraws(2) : variantOneDraws(0), 1,
+                  easierAfterThreeTermRounds);
     run.pinBubble(8, 0);
     Phase_3* p = run.phase();
+    if (easierAfterThreeTermRounds) {
+        run.playRound(true);
+        run.takeGroups();
+        run.answerWrong();
+        const double answered = run.answerRight();
+        run.pinBubble(answered + 18.9, 0);
+        ASSERT_FALSE(p->threeTerms);
+    }
     run.takeGroups(); // toys: 1, 2, 3 and then 4, 5
     run.sim.wait(1.5);
     ASSERT_TRUE(run.waitForTouch());
@@ -1119,10 +1131,19 @@ TEST(Phase3CountWithMe, CountsTheSumLineTermByTermAfterTheSecondWrongAnswer) {
     }
     EXPECT_EQ(numbers, said);
 
-    const int firstTry = game::LearningRecord::read(3).firstTry;
+    const game::LearningRecord::Phase before = game::LearningRecord::read(3);
     run.answerRight();
-    EXPECT_EQ(game::LearningRecord::read(3).rounds, 1);
-    EXPECT_EQ(game::LearningRecord::read(3).firstTry, firstTry);
+    EXPECT_EQ(game::LearningRecord::read(3).rounds, before.rounds + 1);
+    EXPECT_EQ(game::LearningRecord::read(3).firstTry, before.firstTry);
+}
+
+// The count after a second wrong answer goes through the sum line's things term by term to the
+// total, in a two-term round as in an easier one that follows three-term rounds.
+TEST(Phase3CountWithMe, CountsTheSumLineTermByTermAfterTheSecondWrongAnswer) {
+    for (bool easier : {false, true}) {
+        SCOPED_TRACE(easier ? "easier round after three-term rounds" : "two-term round");
+        countsTheSumLineOfToys(easier);
+    }
 }
 
 // Easier rounds after mistakes: with stored progress 3, two missed rounds in a row bring
