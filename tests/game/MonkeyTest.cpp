@@ -126,11 +126,18 @@ TEST_F(MonkeyTest, SameSeedSameEventsAndItsScriptReplaysTheSameGame) {
 // In its steady stretches the monkey plays Phase 2 as a child who counts: the piles, then the
 // right board. A long run stores Phase 2 progress past 2, so it plays three-pile rounds too.
 TEST_F(MonkeyTest, ALongRunWinsPhaseTwoRoundsUpToThreePiles) {
+    // How soon the progress comes hangs on the whole event stream (the title screen clears it),
+    // so the run goes on, in stretches long enough for the growth checks, until Phase 2 progress
+    // passes 2. Seeds 1..16 all got there within 90000 events; the bound leaves room for more.
+    constexpr uint64_t kStretch = headless::Monkey::kGrowthCheckEvents, kBound = 200000;
     headless::Simulator sim(options());
     ASSERT_TRUE(sim.startup(nullptr));
     headless::Monkey monkey(sim, 10);
-    headless::MonkeyReport report = monkey.run(15000);
-    ASSERT_TRUE(report.ok) << report.summary();
+    headless::MonkeyReport report;
+    for (uint64_t sent = 0; sent < kBound && report.progressMax[DoneValOfPhase2] < 3; sent += kStretch) {
+        report = monkey.run(kStretch);
+        ASSERT_TRUE(report.ok) << report.summary();
+    }
     EXPECT_GE(report.progressMax[DoneValOfPhase2], 3) << report.summary();
 }
 
