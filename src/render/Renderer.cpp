@@ -193,6 +193,9 @@ bool Renderer::ensureGL() {
     }
     if (vs) ZB_GL(glDeleteShader(vs));
     if (fs) ZB_GL(glDeleteShader(fs));
+    // The one program is made: the shader compiler's own tables (a software GL keeps several
+    // MB of them) are let go until a new context compiles again.
+    ZB_GL(glReleaseShaderCompiler());
     if (!m_program) {
         // Without its program nothing can be drawn: the game goes on without pictures.
         engine::log("render: no renderer: %s", error.c_str());
@@ -229,7 +232,7 @@ void Renderer::reloadGLState() {
     // The old context and every name in it are gone: forget them without deleting.
     m_glReady = false;
     m_program = m_vbo = m_ibo = 0;
-    m_fbo = m_fboColor = 0;
+    m_fbo = m_fboColor = m_unbindTexel = 0;
     m_fboW = m_fboH = 0;
     m_glTexture = 0;
     m_labels.clear();
@@ -572,6 +575,7 @@ void Renderer::lookAtScene() {
 
 void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
     lookAtScene();
+    size_t held = m_gpuTextures.size();
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
         if (keep(engine::TextureCache::getInstance().stateOf(it->second.texture.get()))) {
             ++it;
@@ -580,6 +584,25 @@ void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
         releaseSlot(it->second, true);
         it = m_uploaded.erase(it);
     }
+    if (m_gpuTextures.size() < held) unbindDeletedTextures();
+}
+
+void Renderer::unbindDeletedTextures() {
+    // The driver keeps a deleted texture's storage while its draw state still names it, which
+    // the last batch drawn does until a draw binds another texture. One empty quad (its four
+    // corners on one point: no pixel) over a texel of its own lets the freed textures go now,
+    // before the next pictures are made, instead of at the next batch.
+    if (!m_unbindTexel) {
+        const unsigned char clear[4] = {0, 0, 0, 0};
+        m_unbindTexel = makeTexture(1, 1, clear, "the unbinding texel");
+        if (!m_unbindTexel) return;
+    }
+    ZB_GL(glBindTexture(GL_TEXTURE_2D, m_unbindTexel));
+    m_glTexture = m_unbindTexel;
+    const Vertex none[4] = {};
+    ZB_GL(glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW));
+    ZB_GL(glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr));
+    ++m_drawCalls;
 }
 
 bool Renderer::isWanted(const engine::Texture2D* texture) const {
@@ -880,29 +903,24 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     }
     if (!scene) drawList();
     endFrame();
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    std::vector<unsigned char> raw(rgba.size());
+    // Read straight into the caller's rows, then turned over and unpremultiplied in place: no
+    // second picture-sized buffer.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    rgba.resize(stride * static_cast<size_t>(height));
     ZB_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    ZB_GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data()));
+    ZB_GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()));
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     if (m_viewportW > 0 && m_viewportH > 0) ZB_GL(glViewport(0, 0, m_viewportW, m_viewportH));
     // GL rows run bottom to top and hold premultiplied colour; PNG wants the opposite of both.
-    size_t stride = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* src = &raw[static_cast<size_t>(height - 1 - y) * stride];
-        unsigned char* dst = &rgba[static_cast<size_t>(y) * stride];
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* s = src + x * 4;
-            unsigned char* d = dst + x * 4;
-            unsigned a = s[3];
-            if (a == 255 || a == 0) {
-                std::memcpy(d, s, 4);
-            } else {
-                for (int k = 0; k < 3; ++k)
-                    d[k] = static_cast<unsigned char>(std::min(255u, (s[k] * 255u + a / 2) / a));
-                d[3] = static_cast<unsigned char>(a);
-            }
-        }
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<long>(y * stride),
+                         rgba.begin() + static_cast<long>((y + 1) * stride),
+                         rgba.begin() + static_cast<long>((height - 1 - y) * stride));
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255 || a == 0) continue;
+        for (size_t k = 0; k < 3; ++k)
+            rgba[i + k] = static_cast<unsigned char>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
     }
     return true;
 }

@@ -168,6 +168,9 @@ private:
     bool isWanted(const engine::Texture2D* texture) const;
     /// Looks at what the scene shows, then frees every GPU copy whose state `keep` refuses.
     void releaseUploadedUnless(bool (*keep)(engine::TextureState));
+    /// Draws nothing with a texel of its own bound, so that the driver lets go of deleted
+    /// textures the last batch still named.
+    void unbindDeletedTextures();
     void collectUnusedTextures();
     /// Frees the GPU copies the new running scene does not show, once after each scene change.
     void releaseAfterSceneChange();
@@ -214,6 +217,7 @@ private:
     std::unordered_map<std::string, LabelTexture> m_labels;
 
     unsigned m_fbo = 0, m_fboColor = 0;
+    unsigned m_unbindTexel = 0; ///< one transparent texel for unbindDeletedTextures(), not counted
     int m_fboW = 0, m_fboH = 0;
 };
 
