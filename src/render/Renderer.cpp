@@ -33,6 +33,7 @@ constexpr unsigned long kCollectEvery = 120;
 constexpr size_t kMaxLabelTextures = 512;
 constexpr int kPageSize = 2048;      // atlas pages are this many pixels on each side
 constexpr int kMaxPackedSide = 1024; // larger pictures keep a texture of their own
+constexpr int kBandRows = 64;        // pictures are decoded and uploaded this many rows at a time
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -113,23 +114,22 @@ GLuint makeTexture(int w, int h, const void* pixels, const char* what, bool rgb5
     return t;
 }
 
-// True when every pixel of the RGBA rows is opaque.
-bool allOpaque(const std::vector<unsigned char>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
+// True when every one of the RGBA pixels is opaque.
+bool allOpaque(const unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
     return true;
 }
 
-// Opaque RGBA rows as 16-bit 5-6-5 pixels, each channel rounded to the nearest level (at most 4
+// Opaque RGBA pixels as 16-bit 5-6-5 ones, each channel rounded to the nearest level (at most 4
 // off in 8 bits, less than the step between the game's flat colours).
-std::vector<uint16_t> toRgb565(const std::vector<unsigned char>& rgba) {
-    std::vector<uint16_t> out(rgba.size() / 4);
-    for (size_t i = 0; i < out.size(); ++i) {
+void toRgb565(const unsigned char* rgba, size_t pixels, std::vector<uint16_t>& out) {
+    out.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
         const unsigned char* p = &rgba[i * 4];
         unsigned r = (p[0] * 31u + 127) / 255, g = (p[1] * 63u + 127) / 255, b = (p[2] * 31u + 127) / 255;
         out[i] = static_cast<uint16_t>(r << 11 | g << 5 | b);
     }
-    return out;
 }
 
 uint8_t toByte(float v) {
@@ -251,11 +251,9 @@ void Renderer::reloadGLState() {
         u.region.name = 0;
         bool keep = isWanted(u.texture.get()) && u.texture->isValid();
         if (keep) {
-            const auto& pixels = u.texture->getPixels();
             int w = u.texture->getPixelsWide(), h = u.texture->getPixelsHigh();
             bool fits = u.page < 0 || (u.place.w == w + 2 && u.place.h == h + 2);
-            keep = fits && store(u, pixels, w, h);
-            u.texture->releasePixels();
+            keep = fits && store(u, w, h);
         }
         if (keep) {
             u.texture->m_gpuHandle = u.region.name;
@@ -303,46 +301,65 @@ int Renderer::newPage(int rows) {
     return static_cast<int>(m_pages.size() - 1);
 }
 
-bool Renderer::store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h) {
-    if (pixels.size() != static_cast<size_t>(w) * h * 4) return false;
-    if (u.page < 0 && u.rgb565) {
-        std::vector<uint16_t> packed = toRgb565(pixels);
-        u.region = {newTexture(GpuUse::Picture, w, h, packed.data(), u.texture->getFileName().c_str(), true),
-                    0, 0, 1, 1};
-        m_glTexture = u.region.name;
-        return u.region.name != 0;
-    }
+bool Renderer::store(Uploaded& u, int w, int h) {
+    engine::Texture2D* texture = u.texture.get();
+    const char* file = texture->getFileName().c_str();
+    // The picture is decoded a band of rows at a time, each band written where it goes: the
+    // whole picture is never held apart from its GPU copy.
+    unsigned name = 0;
     if (u.page < 0) {
-        u.region = {newTexture(GpuUse::Picture, w, h, pixels.data(), u.texture->getFileName().c_str()), 0, 0,
-                    1, 1};
-        m_glTexture = u.region.name;
-        return u.region.name != 0;
+        name = newTexture(GpuUse::Picture, w, h, nullptr, file, u.rgb565);
+        u.region = {name, 0, 0, 1, 1};
+    } else {
+        name = m_pages[static_cast<size_t>(u.page)]->name;
     }
-    Page& page = *m_pages[static_cast<size_t>(u.page)];
-    if (!page.name) return false;
-    // The picture inside a one-pixel ring of copies of its edge pixels: sampling at its very
-    // edge blends only with itself, as clamping to the edge of a texture of its own would.
-    int pw = w + 2, ph = h + 2;
-    std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
-    for (int y = 0; y < ph; ++y) {
-        int sy = std::clamp(y - 1, 0, h - 1);
-        const unsigned char* src = &pixels[static_cast<size_t>(sy) * w * 4];
-        unsigned char* dst = &padded[static_cast<size_t>(y) * pw * 4];
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + 4, src, static_cast<size_t>(w) * 4);
-        std::memcpy(dst + static_cast<size_t>(pw - 1) * 4, src + static_cast<size_t>(w - 1) * 4, 4);
-    }
+    if (!name) return false;
     glUploadFailed(); // errors of earlier calls are not this upload's
-    ZB_GL(glBindTexture(GL_TEXTURE_2D, page.name));
-    m_glTexture = page.name;
+    ZB_GL(glBindTexture(GL_TEXTURE_2D, name));
+    m_glTexture = name;
     ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, u.place.x, u.place.y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-    if (unsigned error = glUploadFailed()) {
-        engine::log("render: cannot upload %s (%dx%d) into its atlas page: %s; it is not drawn",
-                    u.texture->getFileName().c_str(), w, h, glErrorName(error).c_str());
+    std::vector<unsigned char> padded;
+    std::vector<uint16_t> packed;
+    const int pw = w + 2;
+    auto ownBand = [&](int y, int rows, const unsigned char* rgba) {
+        if (!u.rgb565) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return;
+        }
+        toRgb565(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows), packed);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
+    };
+    // On a page the picture lies inside a one-pixel ring of copies of its edge pixels: sampling
+    // at its very edge blends only with itself, as clamping to the edge of a texture of its own
+    // would. The first and last rows are written once more as the ring's top and bottom.
+    auto pageBand = [&](int y, int rows, const unsigned char* rgba) {
+        const size_t stride = static_cast<size_t>(w) * 4, padStride = static_cast<size_t>(pw) * 4;
+        padded.resize(padStride * static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            const unsigned char* src = rgba + static_cast<size_t>(r) * stride;
+            unsigned char* dst = &padded[static_cast<size_t>(r) * padStride];
+            std::memcpy(dst, src, 4);
+            std::memcpy(dst + 4, src, stride);
+            std::memcpy(dst + padStride - 4, src + stride - 4, 4);
+        }
+        const int x = u.place.x, top = u.place.y;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, top + 1 + y, pw, rows, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        if (y == 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, top, pw, 1, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        if (y + rows == h)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, top + h + 1, pw, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            &padded[static_cast<size_t>(rows - 1) * padStride]);
+    };
+    bool read = u.page < 0 ? texture->readRows(kBandRows, ownBand) : texture->readRows(kBandRows, pageBand);
+    unsigned error = glUploadFailed();
+    if (error)
+        engine::log("render: cannot upload %s (%dx%d)%s: %s; it is not drawn", file, w, h,
+                    u.page < 0 ? "" : " into its atlas page", glErrorName(error).c_str());
+    if (!read || error) {
+        if (u.page < 0) deleteTexture(u.region.name);
         return false;
     }
-    u.region = regionOnPage(u);
+    if (u.page >= 0) u.region = regionOnPage(u);
     return true;
 }
 
@@ -424,9 +441,7 @@ void Renderer::growPage(int index, int rows) {
             if (copied) {
                 u.region = regionOnPage(u);
             } else {
-                const auto& pixels = texture->getPixels();
-                store(u, pixels, texture->getPixelsWide(), texture->getPixelsHigh());
-                texture->releasePixels();
+                store(u, texture->getPixelsWide(), texture->getPixelsHigh());
             }
             texture->m_gpuHandle = u.region.name;
         }
@@ -434,12 +449,13 @@ void Renderer::growPage(int index, int rows) {
 }
 
 namespace {
-// Rows for a page that must hold `rows` rows: a power of two, at least 256, at most `limit`.
+constexpr int kPageRowStep = 256; // pages are made and grown this many rows at a time
+
+// Rows for a page that must hold `rows` rows: a whole number of row steps, at most `limit`.
+// (Not a power of two: a page of two stacked backgrounds needs 1540 rows, not 2048.)
 int pageRowsFor(int rows, int limit) {
-    int r = 256;
-    while (r < rows)
-        r *= 2;
-    return std::min(r, limit);
+    int steps = std::max(1, (rows + kPageRowStep - 1) / kPageRowStep);
+    return std::min(steps * kPageRowStep, limit);
 }
 } // namespace
 
@@ -451,7 +467,7 @@ bool Renderer::placeOnPage(Uploaded& u, int w, int h) {
         if (m_pages[i])
             if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, m_pages[i]->capacity()))
                 u.page = static_cast<int>(i), u.place = *place;
-    for (int rows = 512; rows <= m_pageSize && u.page < 0; rows *= 2)
+    for (int rows = 2 * kPageRowStep; rows <= m_pageSize && u.page < 0; rows += kPageRowStep)
         for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
             if (m_pages[i] && m_pages[i]->capacity() < rows)
                 if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, rows))
@@ -483,16 +499,13 @@ void Renderer::fitPages() {
 
 void Renderer::finishUpload(Uploaded& u, int w, int h) {
     engine::Texture2D* texture = u.texture.get();
-    const auto& pixels = texture->getPixels();
-    // A file whose pixels are not the size its header gave does not fit its place.
-    bool fits = texture->getPixelsWide() == w && texture->getPixelsHigh() == h;
-    if (!fits || !store(u, pixels, w, h)) {
-        // Not drawn, and not tried again until the next context (reloadGLState).
+    // A file that does not decode (or not to the size its header gave) is not drawn, and not
+    // tried again until the next context (reloadGLState).
+    if (!store(u, w, h)) {
         releaseSlot(u, true);
         u.page = -1;
     }
     // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
-    texture->releasePixels();
     texture->m_gpuHandle = u.region.name;
 }
 
@@ -506,10 +519,13 @@ Renderer::Region Renderer::upload(engine::Texture2D* texture) {
         // An opaque picture too large for a page (a tall phone's background, a curtain) needs
         // no alpha and shows no banding in 16 bits at the game's flat colours: its texture of
         // its own is 5-6-5, half the size. (Smaller ones stay on their page, where they batch
-        // with the sprites drawn over them.)
-        const auto& pixels = texture->getPixels();
-        w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-        u.rgb565 = pixels.size() == static_cast<size_t>(w) * h * 4 && allOpaque(pixels);
+        // with the sprites drawn over them.) Whether it is opaque is read from its pixels first,
+        // a band at a time, before its texture is made.
+        bool opaque = true;
+        bool read = texture->readRows(kBandRows, [&](int, int rows, const unsigned char* rgba) {
+            opaque = opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows));
+        });
+        u.rgb565 = read && opaque;
     }
     finishUpload(u, w, h);
     return u.region;
@@ -615,11 +631,12 @@ void Renderer::releaseAfterSceneChange() {
     const engine::Scene* running = director ? director->getRunningScene() : nullptr;
     if (running == m_lastRunningScene) return;
     m_lastRunningScene = running;
-    // The screen that went is not drawn again: before the new one uploads its pictures, the
-    // GPU copies of all that neither it nor this frame's nodes show are freed, cached or not
-    // (the cache lets most of them go after this frame; a picture shown again is uploaded
-    // again), so that the two screens' pictures are not held at once.
-    releaseUploadedUnless([](engine::TextureState state) { return state.inUse; });
+    // The screen that went is not drawn again: before the new one uploads its pictures, every
+    // GPU copy is freed, cached or not, so that the two screens' pictures are not held at once.
+    // Those the new screen shares with the old go too: all its pictures are then placed afresh,
+    // tallest first, on pages as tall as it alone needs (a page the old screen filled would
+    // otherwise stay that tall while a few shared pictures live on it).
+    releaseUploadedUnless([](engine::TextureState) { return false; });
 #if defined(__GLIBC__)
     // A software GL keeps textures in the process's own heap: what the screen that went freed
     // goes back to the system instead of staying resident for the next screen's pieces.

@@ -95,7 +95,7 @@ private:
     /// A shared texture many small pictures are packed into, each inside a gutter of its own
     /// edge pixels so that linear filtering never reaches a neighbour.
     /// Its texture is as wide as a page can be and only as tall as what it holds needs: its
-    /// rows grow (a power of two) when a picture needs more.
+    /// rows grow (256 at a time) when a picture needs more.
     struct Page {
         unsigned name = 0;
         AtlasPacker packer;
@@ -135,13 +135,14 @@ private:
     void flush();
     Region textureFor(engine::Texture2D* texture);
     Region upload(engine::Texture2D* texture);
-    /// Writes `pixels` (w x h) into `u`'s place: its page with the gutter, or a texture of its own.
     /// What a GL texture of this renderer is for.
     enum class GpuUse { Page, Picture, Label, Target };
     /// makeTexture() and notes the texture's memory; deleteTexture() deletes it and clears `name`.
     unsigned newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565 = false);
     void deleteTexture(unsigned& name);
-    bool store(Uploaded& u, const std::vector<unsigned char>& pixels, int w, int h);
+    /// Decodes `u`'s picture (w x h) band by band into its place: its page with the gutter, or a
+    /// texture of its own (made here). False, with nothing made, when it cannot be read or uploaded.
+    bool store(Uploaded& u, int w, int h);
     /// A new page that will be `rows` rows tall (no texture until fitPages()); its index.
     int newPage(int rows);
     /// Finds `u` a place on a page for a w x h picture (false when it keeps a texture of its
@@ -149,7 +150,7 @@ private:
     bool placeOnPage(Uploaded& u, int w, int h);
     /// Makes every page's texture, or grows it once, to the rows its places need.
     void fitPages();
-    /// Decodes `u`'s picture and writes it into its place (or a texture of its own).
+    /// Stores `u`'s picture in its place; one that cannot be stored is let go, not drawn.
     void finishUpload(Uploaded& u, int w, int h);
     /// Places the pictures of this frame's list that have no GL copy yet, all at once.
     void uploadNewPictures();
@@ -172,7 +173,7 @@ private:
     /// textures the last batch still named.
     void unbindDeletedTextures();
     void collectUnusedTextures();
-    /// Frees the GPU copies the new running scene does not show, once after each scene change.
+    /// Frees every GPU copy once after each scene change; the new scene uploads what it shows.
     void releaseAfterSceneChange();
 
     ShaderSources m_shaders;

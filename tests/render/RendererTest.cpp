@@ -332,7 +332,7 @@ TEST_F(RendererTest, PagesGrowWithWhatTheyHold) {
     ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
     render::TextureMemory grown = own.textureMemory();
     EXPECT_EQ(grown.pages, 1);
-    EXPECT_EQ(grown.pageBytes, 2048L * 1024 * 4);
+    EXPECT_EQ(grown.pageBytes, 2048L * 768 * 4); // 256 rows at a time, enough for 602
     EXPECT_TRUE(near(at(px, 40, 75), kGreen)) << at(px, 40, 75);
     EXPECT_TRUE(near(at(px, 60, 75), kYellow)) << at(px, 60, 75);
     EXPECT_TRUE(near(at(px, 150, 120), kBlue)) << at(px, 150, 120);

@@ -1,5 +1,8 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include <png.h>
@@ -31,56 +34,142 @@ bool TextureCache::readPngSize(const std::string& bytes, int& width, int& height
     return true;
 }
 
-bool TextureCache::decodePng(const std::string& bytes, const std::string& name, int& width, int& height,
-                             std::vector<unsigned char>& rgba) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        log("TextureCache: malformed picture '%s': %s", name.c_str(), image.message);
-        return false;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        log("TextureCache: picture '%s' has an unusable size", name.c_str());
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    rgba.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        log("TextureCache: malformed picture '%s': %s", name.c_str(), image.message);
-        rgba.clear();
-        return false;
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    // Premultiply so that blending with (1, 1 - src alpha) is right at soft edges.
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+namespace {
+
+/// libpng's reads from memory and its errors, which unwind to the decoder's setjmp.
+struct PngSource {
+    const std::string* bytes;
+    size_t at = 0;
+    char error[200] = "";
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (src->at + n > src->bytes->size()) png_error(png, "the file ends early");
+    std::memcpy(out, src->bytes->data() + src->at, n);
+    src->at += n;
+}
+
+[[noreturn]] void failRead(png_structp png, png_const_charp message) {
+    auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(src->error, sizeof src->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+/// Premultiplies RGBA pixels, so that blending with (1, 1 - src alpha) is right at soft edges.
+void premultiply(unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
         unsigned a = rgba[i + 3];
         for (size_t k = 0; k < 3; ++k)
             rgba[i + k] = static_cast<unsigned char>((rgba[i + k] * a + 127) / 255);
     }
+}
+
+/// The PNG's rows as 8-bit RGBA, top to bottom, `bandRows` at a time (all at once for an
+/// interlaced file, whose rows are whole only after its last pass). `onSize` is told the size
+/// before any band and may stop the decoding (false).
+bool readPngBands(const std::string& bytes, const std::string& name, int bandRows,
+                  const std::function<bool(int width, int height)>& onSize, const PngBand& band) {
+    PngSource src{&bytes};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, failRead, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        log("TextureCache: no memory to decode '%s'", name.c_str());
+        return false;
+    }
+    std::vector<unsigned char> rows; // outside the jump: freed on every way out
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        log("TextureCache: malformed picture '%s': %s", name.c_str(), src.error);
+        return false;
+    }
+    png_set_read_fn(png, &src, readFromMemory);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "an unusable size");
+    const int type = png_get_color_type(png, info);
+    // As libpng's simple reader gives them: 16-bit samples rounded to 8, colours in sRGB.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if (png_get_bit_depth(png, info) == 16) {
+        // A 16-bit file that names no gamma of its own holds linear light, as that reader takes it.
+        if (!png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP))
+            png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_GAMMA_LINEAR);
+        png_set_scale_16(png);
+    }
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    else if (!(type & PNG_COLOR_MASK_ALPHA))
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
+        png_error(png, "an unexpected pixel layout");
+    if (!onSize(static_cast<int>(w), static_cast<int>(h))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(w) * 4;
+    const int perBand = passes > 1 ? static_cast<int>(h) : std::max(1, bandRows);
+    rows.resize(stride * static_cast<size_t>(std::min<png_uint_32>(h, static_cast<png_uint_32>(perBand))));
+    if (passes > 1) {
+        std::vector<png_bytep> pointers(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            pointers[y] = rows.data() + y * stride;
+        png_read_image(png, pointers.data());
+        premultiply(rows.data(), static_cast<size_t>(w) * h);
+        band(0, static_cast<int>(h), rows.data());
+    } else {
+        for (int y = 0; y < static_cast<int>(h); y += perBand) {
+            int n = std::min(perBand, static_cast<int>(h) - y);
+            for (int r = 0; r < n; ++r)
+                png_read_row(png, rows.data() + static_cast<size_t>(r) * stride, nullptr);
+            premultiply(rows.data(), static_cast<size_t>(w) * static_cast<size_t>(n));
+            band(y, n, rows.data());
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
-const std::vector<unsigned char>& Texture2D::getPixels() {
-    if (!m_loaded && isValid()) {
-        m_loaded = true;
-        if (auto bytes = FileUtils::getInstance().readDataFile(m_file)) {
-            int w = 0, h = 0;
-            if (TextureCache::decodePng(*bytes, m_file, w, h, m_pixels) && (w != m_width || h != m_height)) {
-                m_width = w;
-                m_height = h;
-            }
-        }
-    }
-    return m_pixels;
+} // namespace
+
+bool TextureCache::decodePng(const std::string& bytes, const std::string& name, int& width, int& height,
+                             std::vector<unsigned char>& rgba) {
+    rgba.clear();
+    bool ok = readPngBands(
+        bytes, name, 1 << 30,
+        [&](int w, int h) {
+            width = w, height = h;
+            rgba.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            return true;
+        },
+        [&](int, int rows, const unsigned char* px) {
+            rgba.insert(rgba.end(), px, px + static_cast<size_t>(width) * static_cast<size_t>(rows) * 4);
+        });
+    if (!ok) rgba.clear();
+    return ok;
 }
 
-void Texture2D::releasePixels() {
-    m_pixels.clear();
-    m_pixels.shrink_to_fit();
-    m_loaded = false;
+bool Texture2D::readRows(int bandRows, const PngBand& band) const {
+    if (!isValid()) return false;
+    auto bytes = FileUtils::getInstance().readDataFile(m_file);
+    if (!bytes) return false;
+    return readPngBands(
+        *bytes, m_file, bandRows,
+        [&](int w, int h) {
+            if (w == m_width && h == m_height) return true;
+            log("TextureCache: picture '%s' is %dx%d, not the %dx%d its header gave", m_file.c_str(), w, h,
+                m_width, m_height);
+            return false;
+        },
+        band);
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {

@@ -1,6 +1,7 @@
-// Known pictures by file name: their sizes at once, their pixels when a renderer asks.
+// Known pictures by file name: their sizes at once, their pixels band by band when a renderer asks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,9 @@ namespace engine {
 
 class Node;
 
+/// A band of a picture's rows: the first row's index, the rows, and their RGBA pixels.
+using PngBand = std::function<void(int y, int rows, const unsigned char* rgba)>;
+
 /// One picture file: its size (0 x 0 when missing or unreadable) and, on demand, its RGBA pixels.
 class Texture2D : public Ref {
 public:
@@ -25,11 +29,11 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     bool isValid() const { return m_width > 0 && m_height > 0; }
-    /// RGBA rows top to bottom, premultiplied alpha; loaded on first call (empty when invalid).
-    const std::vector<unsigned char>& getPixels();
-    /// Frees the decoded pixels (the renderer calls it once they are on the GPU); the next
-    /// getPixels() decodes the file again.
-    void releasePixels();
+    /// Decodes the file a band of `bandRows` rows at a time (RGBA, premultiplied alpha, top to
+    /// bottom) and hands each band to `band`: the whole picture is never held. False, logged,
+    /// when the file is missing, malformed or not the size its header gave (bands already
+    /// handed over are then not the whole picture).
+    bool readRows(int bandRows, const PngBand& band) const;
     /// The renderer's handle of its GPU copy (a GL texture name); 0 while there is none.
     unsigned getGpuHandle() const { return m_gpuHandle; }
 
@@ -40,10 +44,8 @@ private:
     unsigned m_gpuHandle = 0;
     std::string m_file;
     int m_width = 0, m_height = 0;
-    bool m_loaded = false;
     bool m_cached = false;
     unsigned long m_seenInLook = 0; // the cache's look that last found a node showing it
-    std::vector<unsigned char> m_pixels;
 };
 
 /// The pictures a tree of nodes shows, gathered by TextureCache::lookAt().

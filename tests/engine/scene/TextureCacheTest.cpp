@@ -1,14 +1,22 @@
 // The texture cache keeps what the running scene shows and decides that from the scene, not
-// from how many references a texture has.
+// from how many references a texture has; pictures decode band by band in every PNG layout.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
 #include "engine/StageTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -114,6 +122,197 @@ TEST_F(TextureCacheTest, WhatTheSceneShowsIsInUseHiddenOrInATransition) {
     EXPECT_TRUE(cached("b.png"));
     EXPECT_FALSE(cached("a.png"));
     EXPECT_FALSE(cached("c.png"));
+}
+
+// --- decoding band by band ---------------------------------------------------------------
+
+struct Pixel {
+    int r, g, b, a; // straight alpha, as the file means it
+};
+
+/// A PNG of one layout: colour type, bit depth, Adam7 or not, and the samples of pixel (x, y)
+/// as the file stores them; `pixel` is what they mean.
+struct Layout {
+    const char* name;
+    int colorType, depth;
+    bool interlaced;
+    std::function<std::vector<int>(int x, int y)> samples;
+    std::function<Pixel(int x, int y)> pixel;
+    std::string extra; // chunks before IDAT (PLTE, tRNS)
+};
+
+std::string pngChunk(const char* type, const std::string& data) {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string body = std::string(type, 4) + data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
+}
+
+std::string encodePng(const Layout& l, int w, int h) {
+    // One filter-0 row of the pixels at xs on row y, packed at the layout's depth.
+    auto row = [&](const std::vector<int>& xs, int y) {
+        std::string out(1, '\0');
+        int bits = 0, acc = 0;
+        for (int x : xs)
+            for (int v : l.samples(x, y)) {
+                if (l.depth >= 8) {
+                    for (int b = l.depth - 8; b >= 0; b -= 8)
+                        out += static_cast<char>(v >> b);
+                    continue;
+                }
+                acc = acc << l.depth | v, bits += l.depth;
+                if (bits == 8) out += static_cast<char>(acc), bits = acc = 0;
+            }
+        if (bits) out += static_cast<char>(acc << (8 - bits));
+        return out;
+    };
+    std::string raw;
+    // Adam7's seven passes (first column, first row, column step, row step), or one pass.
+    const std::vector<std::vector<int>> adam7 = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& p : l.interlaced ? adam7 : std::vector<std::vector<int>>{{0, 0, 1, 1}}) {
+        std::vector<int> xs;
+        for (int x = p[0]; x < w; x += p[2])
+            xs.push_back(x);
+        for (int y = p[1]; y < h && !xs.empty(); y += p[3])
+            raw += row(xs, y);
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    std::string ihdr =
+        pngChunk("IHDR", std::string{0, 0, 0, static_cast<char>(w), 0, 0, 0, static_cast<char>(h),
+                                     static_cast<char>(l.depth), static_cast<char>(l.colorType), 0, 0,
+                                     static_cast<char>(l.interlaced)});
+    return "\x89PNG\r\n\x1a\n" + ihdr + l.extra + pngChunk("IDAT", packed) + pngChunk("IEND", "");
+}
+
+TEST_F(TextureCacheTest, PicturesDecodeBandByBandInEveryLayout) {
+    // Every band comes in order, each row once, as premultiplied RGBA whatever the layout.
+    constexpr int kW = 5, kH = 7, kBand = 3;
+    std::string palette, alphas;
+    for (int i = 0; i < 16; ++i) {
+        palette += {static_cast<char>(i * 16), static_cast<char>(255 - i * 16), static_cast<char>(i * 40)};
+        alphas += static_cast<char>(i * 17);
+    }
+    auto alphaAt = [](int x, int y) { return (x * 60 + y * 37) % 256; }; // 0 and 255 among them
+    const std::vector<Layout> layouts = {
+        {"rgba", 6, 8, false,
+         [&](int x, int y) {
+             return std::vector<int>{x * 50, y * 30, 7, alphaAt(x, y)};
+         },
+         [&](int x, int y) {
+             return Pixel{x * 50, y * 30, 7, alphaAt(x, y)};
+         }},
+        {"rgba, interlaced", 6, 8, true,
+         [&](int x, int y) {
+             return std::vector<int>{x * 50, y * 30, 7, alphaAt(x, y)};
+         },
+         [&](int x, int y) {
+             return Pixel{x * 50, y * 30, 7, alphaAt(x, y)};
+         }},
+        {"rgb", 2, 8, false,
+         [](int x, int y) {
+             return std::vector<int>{x * 50, y * 30, 200};
+         },
+         [](int x, int y) {
+             return Pixel{x * 50, y * 30, 200, 255};
+         }},
+        {"grey", 0, 8, false, [](int x, int y) { return std::vector<int>{x * 40 + y}; },
+         [](int x, int y) {
+             return Pixel{x * 40 + y, x * 40 + y, x * 40 + y, 255};
+         }},
+        {"grey in 2 bits", 0, 2, false, [](int x, int y) { return std::vector<int>{(x + y) % 4}; },
+         [](int x, int y) {
+             return Pixel{(x + y) % 4 * 85, (x + y) % 4 * 85, (x + y) % 4 * 85, 255};
+         }},
+        {"grey and alpha", 4, 8, false,
+         [&](int x, int y) {
+             return std::vector<int>{x * 40, alphaAt(x, y)};
+         },
+         [&](int x, int y) {
+             return Pixel{x * 40, x * 40, x * 40, alphaAt(x, y)};
+         }},
+        {"palette in 4 bits with clear entries", 3, 4, false,
+         [](int x, int y) { return std::vector<int>{(x + 2 * y) % 16}; },
+         [](int x, int y) {
+             int i = (x + 2 * y) % 16;
+             return Pixel{i * 16, 255 - i * 16, i * 40 % 256, i * 17};
+         },
+         pngChunk("PLTE", palette) + pngChunk("tRNS", alphas)},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        { std::ofstream(m_dir + "/layout.png", std::ios::binary) << encodePng(l, kW, kH); }
+        TextureCache::getInstance().removeAllTextures();
+        Texture2D* t = TextureCache::getInstance().addImage("layout.png");
+        ASSERT_EQ(t->getPixelsWide(), kW);
+        std::vector<unsigned char> got;
+        std::vector<int> starts;
+        ASSERT_TRUE(t->readRows(kBand, [&](int y, int rows, const unsigned char* rgba) {
+            starts.push_back(y);
+            got.insert(got.end(), rgba, rgba + static_cast<size_t>(rows) * kW * 4);
+        }));
+        // An interlaced file is whole only after its last pass: one band.
+        const std::vector<int> bands = l.interlaced ? std::vector<int>{0} : std::vector<int>{0, 3, 6};
+        EXPECT_EQ(starts, bands);
+        ASSERT_EQ(got.size(), static_cast<size_t>(kW) * kH * 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                Pixel p = l.pixel(x, y);
+                auto pre = [&](int c) { return (c * p.a + 127) / 255; };
+                const unsigned char* q = &got[(static_cast<size_t>(y) * kW + x) * 4];
+                EXPECT_EQ((std::vector<int>{q[0], q[1], q[2], q[3]}),
+                          (std::vector<int>{pre(p.r), pre(p.g), pre(p.b), p.a}))
+                    << "at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(TextureCacheTest, APictureThatCannotBeReadIsLoggedByName) {
+    std::vector<std::string> lines;
+    engine::trace::setSink([&](std::string_view ev, const nlohmann::json& f) {
+        if (ev == "log") lines.push_back(f.value("text", ""));
+    });
+    std::vector<unsigned char> px(8 * 8 * 4, 90);
+    ASSERT_TRUE(engine::RenderTexture::writePng(m_dir + "/whole.png", 8, 8, px));
+    std::string bytes;
+    {
+        std::ifstream in(m_dir + "/whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct {
+        const char* name;
+        std::function<void()> change; // done to the file after the cache read its size
+        const char* logged;
+    } cases[] = {
+        {"cut short", [&] { std::ofstream(m_dir + "/whole.png", std::ios::binary) << bytes.substr(0, 60); },
+         "malformed picture 'whole.png'"},
+        {"written again at another size",
+         [&] {
+             std::vector<unsigned char> small(4 * 4 * 4, 90);
+             ASSERT_TRUE(engine::RenderTexture::writePng(m_dir + "/whole.png", 4, 4, small));
+         },
+         "'whole.png' is 4x4, not the 8x8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_dir + "/whole.png", std::ios::binary) << bytes;
+        TextureCache::getInstance().removeAllTextures();
+        Texture2D* t = TextureCache::getInstance().addImage("whole.png");
+        ASSERT_TRUE(t->isValid());
+        c.change();
+        lines.clear();
+        EXPECT_FALSE(t->readRows(64, [](int, int, const unsigned char*) {}));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    }
+    engine::trace::setSink({});
 }
 
 } // namespace
