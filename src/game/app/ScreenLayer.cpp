@@ -39,6 +39,18 @@ void ScreenLayer::onEnter() {
             setBandFill(background);
 }
 
+void ScreenLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    storeTouchLocation(touches);
+}
+void ScreenLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    storeTouchLocation(touches);
+}
+void ScreenLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    storeTouchLocation(touches);
+    if (touchEndLine == TouchEndLine::Short) logTouchEnd();
+    if (touchEndLine == TouchEndLine::Wide) logTouchEndWide();
+}
+
 void ScreenLayer::startKeyBack() {
     setBackKeyEnabled(true);
 }

@@ -31,8 +31,21 @@ public:
     /// On the stage: unless one was chosen, the screen's child "background" becomes the sprite
     /// whose edges fill the bands beside a design area that keeps its shape.
     void onEnter() override;
+    /// A touch's points are kept in touchLocation, and its end writes the layer's touch-end
+    /// line (touchEndLine). A layer that does more with a touch overrides these.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
 protected:
+    /// The debug line the end of a touch writes with touchLocation.
+    enum class TouchEndLine {
+        None,
+        Short, ///< logTouchEnd's
+        Wide,  ///< logTouchEndWide's
+    };
+    TouchEndLine touchEndLine = TouchEndLine::None;
+
     /// Schedules ScaleMyView on every frame; with `applyNow` also runs ScaleMyView_Init.
     void scheduleBannerCheck(bool applyNow);
     /// Schedules startKeyBack once after `delay` seconds.

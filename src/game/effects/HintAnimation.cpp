@@ -36,17 +36,6 @@ bool HintAnimation::init() {
     ring->setOpacity(0);
     return true;
 }
-
-void HintAnimation::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void HintAnimation::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void HintAnimation::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
 void HintAnimation::TwoWayHintAnimation(float delay, float fromX, float fromY, float toX, float toY,
                                         int repeatCount, int moveSeconds) {
     using namespace engine;

@@ -8,9 +8,6 @@ class HintAnimation : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(HintAnimation)
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
     /// After `delay` the hand moves from (fromX, fromY) to (toX, toY) and back, `repeatCount`
     /// times, each way in `moveSeconds`.

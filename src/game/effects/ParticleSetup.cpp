@@ -10,17 +10,6 @@ bool ParticleSetup::init() {
     setTouchEnabled(true);
     return true;
 }
-
-void ParticleSetup::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void ParticleSetup::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void ParticleSetup::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
 void ParticleSetup::ResetParticle(bool complete, engine::Vec2 point, float delay) {
     phaseComplete = complete;
     burstPoint = point;

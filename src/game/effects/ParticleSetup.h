@@ -8,9 +8,6 @@ class ParticleSetup : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(ParticleSetup)
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
     /// Asks for one burst at `point` after `delay` seconds: the phase-complete burst when
     /// `phaseComplete`, else the small success burst. A burst already pending keeps its timer

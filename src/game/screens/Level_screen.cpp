@@ -51,6 +51,7 @@ bool holds(engine::Node* node, const engine::Vec2& p) {
 
 bool Level_screen::init() {
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Short;
     scheduleBannerCheck(true);
     scheduleStartKeyBack(1.5f);
 
@@ -233,15 +234,6 @@ void Level_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
         scheduleOnce([this](float) { Replace_Screen(); }, 1.0f, "Replace_Screen");
         return;
     }
-}
-
-void Level_screen::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
-void Level_screen::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEnd();
 }
 
 bool Level_screen::popupIsChild() const {

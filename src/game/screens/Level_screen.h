@@ -14,8 +14,6 @@ public:
     ZB_SCREEN_FACTORY(Level_screen)
     bool init() override;
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Closes the language popup if it is open, else goes back to the title screen.
     void onBackKey() override;
 

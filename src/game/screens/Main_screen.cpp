@@ -65,6 +65,7 @@ const char* localizedTitleImage(int languageId) {
 bool Main_screen::init() {
     isMainScreen = true;
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Short;
 
     scheduleBannerCheck(false);
     scheduleStartKeyBack(1.5f);
@@ -460,15 +461,6 @@ void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
         scheduleOnce([this](float) { level_screen_view(); }, 0.6f, "level_screen_view");
         setTouchEnabled(false);
     }
-}
-
-void Main_screen::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
-void Main_screen::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEnd();
 }
 
 bool Main_screen::popupIsChild() const {

@@ -16,8 +16,6 @@ public:
     ZB_SCREEN_FACTORY(Main_screen)
     bool init() override;
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Closes the language popup if it is open, else hands the press to the host.
     void onBackKey() override;
 

@@ -50,17 +50,6 @@ bool SettingPanel::init() {
     cornerLayout = 1;
     return true;
 }
-
-void SettingPanel::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void SettingPanel::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void SettingPanel::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
 void SettingPanel::ReAlignPanel() {
     if (cornerLayout == 1)
         panelMenu->setPosition(designX(780) + I5_Width, designY(10));

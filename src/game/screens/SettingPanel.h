@@ -9,9 +9,6 @@ class SettingPanel : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(SettingPanel)
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
     /// Places the menu by cornerLayout: 1 the corner placement, 0 the phase placement.
     void ReAlignPanel();

@@ -7,6 +7,7 @@
 
 bool SplashActivity::init() {
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Short;
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -26,18 +27,6 @@ bool SplashActivity::init() {
     scheduleOnce([this](float) { navigate_main(); }, 1.0f, "navigate_main");
     return true;
 }
-
-void SplashActivity::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void SplashActivity::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void SplashActivity::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEnd();
-}
-
 void SplashActivity::navigate_main() {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.1f, Main_screen::scene()));
 }

@@ -8,9 +8,6 @@ class SplashActivity : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(SplashActivity)
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Handled and ignored.
     void onBackKey() override {}
     /// Fades to the title screen (0.1 s).

@@ -46,6 +46,7 @@ const char* progressKey() {
 
 bool commonProgressBar::init() {
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Wide;
     setTouchEnabled(true);
     fillPercent = 0;
     indicatorX = 0;
@@ -108,16 +109,6 @@ void commonProgressBar::keepBarInView() {
     barSprite->setPosition(barHome);
 }
 
-void commonProgressBar::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void commonProgressBar::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-void commonProgressBar::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEndWide();
-}
 void commonProgressBar::onBackKey() {
     audio::engine().stopAllEffects();
 }

@@ -17,9 +17,6 @@ class commonProgressBar : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(commonProgressBar)
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Stops all sound effects.
     void onBackKey() override;
 

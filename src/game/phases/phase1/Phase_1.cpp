@@ -32,6 +32,7 @@ float Phase_1::xI(float x) {
 
 bool Phase_1::init() {
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Short;
     announcePhase(1, "Zumbalo_Phase_1");
 
     setBackKeyEnabled(false);
@@ -332,15 +333,6 @@ void Phase_1::method_level(Ref*) {
 
 void Phase_1::onBackKey() {
     leaveForLevelScreen(false);
-}
-
-void Phase_1::onTouchesMoved(const std::vector<Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
-void Phase_1::onTouchesEnded(const std::vector<Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEnd();
 }
 
 void Phase_1::leaveScreen() {

@@ -37,10 +37,6 @@ public:
 
     /// The touch dispatcher: first-play tap, board tap (throw or hint), answers, counting.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    /// Only stores the touch point.
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    /// Stores the touch point and logs it.
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Leaves for the level screen (on from 2 s after the round is built).
     void onBackKey() override;
 

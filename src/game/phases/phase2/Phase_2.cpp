@@ -27,6 +27,7 @@ Phase_2::~Phase_2() = default;
 
 bool Phase_2::init() {
     if (!Layer::init()) return false;
+    touchEndLine = TouchEndLine::Wide;
     announcePhase(2, "Zumbalo_Phase_2");
 
     setBackKeyEnabled(false);
@@ -360,13 +361,4 @@ void Phase_2::method_level() {
 
 void Phase_2::onBackKey() {
     leaveForLevelScreen(false);
-}
-
-void Phase_2::onTouchesMoved(const std::vector<Touch*>& touches) {
-    storeTouchLocation(touches);
-}
-
-void Phase_2::onTouchesEnded(const std::vector<Touch*>& touches) {
-    storeTouchLocation(touches);
-    logTouchEndWide();
 }

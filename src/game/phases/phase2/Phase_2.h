@@ -34,8 +34,6 @@ public:
     bool init() override;
     /// The tap handler: monkey, score frame, piles, then the answers once the stacks stand.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     /// Leaves for the level screen.
     void onBackKey() override;
     /// The progress layer that the settings panel lowers the curtain with.
