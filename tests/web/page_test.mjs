@@ -72,16 +72,26 @@ async function tapNode(page, name) {
 }
 
 /** Runs the simulator on `lines` (a script) with the page's seed and window, a fresh store and
- *  `args` more; the trace's events. */
+ *  `args` more: { events of the trace, shots }. A line `shot` runs one frame more and pictures
+ *  it, as on the page (playScript); `shots` holds each picture's PNG, base64, in order. */
 function simulate(lines, args = []) {
   const work = mkdtempSync(join(tmpdir(), 'zb-web-sim-'));
   try {
     const script = join(work, 'play.sim');
     const trace = join(work, 'trace.jsonl');
-    writeFileSync(script, lines.concat('quit').join('\n') + '\n');
+    const pictures = [];
+    const played = lines.map((line) => {
+      if (line !== 'shot') return line;
+      pictures.push(join(work, `shot-${pictures.length}.png`));
+      return `frames 1\nshot ${pictures.at(-1)}`;
+    });
+    writeFileSync(script, played.concat('quit').join('\n') + '\n');
     execFileSync(simulator, ['--seed', '1', '--window', '1024x768', '--data-dir', join(work, 'data'),
                              '--trace', trace, ...args, script], { stdio: 'pipe' });
-    return readFileSync(trace, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    return {
+      events: readFileSync(trace, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line)),
+      shots: pictures.map((file) => readFileSync(file).toString('base64')),
+    };
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
@@ -90,8 +100,8 @@ function simulate(lines, args = []) {
 /** Plays simulator script lines on the page, frame for frame as the simulator plays them:
  *  `wait S`, `frames N`, `tap X Y` and `tapnode NAME` (a finger down, a frame, up, a frame),
  *  `down X Y F` and `up X Y F` (finger F comes down or lifts, the others staying down; a frame
- *  after each), `dump` (the running scene's tree, given back in order). Points are design
- *  points. */
+ *  after each), `dump` (the running scene's tree, given back in order), `shot` (one frame
+ *  more, its picture kept in the page as `zbShots`). Points are design points. */
 async function playScript(page, lines) {
   const fingers = new Map(); // finger -> { x, y, id } on the page
   const dumps = [];
@@ -108,6 +118,9 @@ async function playScript(page, lines) {
       await tapNode(page, args[0]);
     } else if (command === 'dump' && args.length === 0) {
       dumps.push(await page.eval('zumbaloTest.dump("")'));
+    } else if (command === 'shot') {
+      // Kept in the page, for a comparison there: a frame is too big to carry out.
+      await page.eval('(window.zbShots = window.zbShots || []).push(zumbaloTest.pixelsAfterFrame()), 0');
     } else if (command === 'down' || command === 'up') {
       const [x, y] = await page.eval(`zumbaloTest.toPage(${args[0]}, ${args[1]})`);
       const finger = Number(args[2]);
@@ -124,6 +137,83 @@ async function playScript(page, lines) {
   }
   return dumps;
 }
+
+/** Picture tools for the page, evaluated there: the simulator's PNG decoded, two frames
+ *  compared, and the ink of a caption. Rectangles are [left, top, right, bottom) in pixels,
+ *  rows top down. */
+const PICTURE_TOOLS = `window.zbPictures = {
+  async decode(png) {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height, rows: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+  },
+  /** The pixels outside the rectangles \`leave\` that differ by more than 24 in a channel. */
+  differ(a, b, leave = []) {
+    if (a.width !== b.width || a.height !== b.height) return { size: [a.width, a.height, b.width, b.height] };
+    let worst = 0, off = 0, pixels = 0;
+    for (let y = 0; y < a.height; y++) {
+      for (let x = 0; x < a.width; x++) {
+        if (leave.some(([l, t, r, bt]) => x >= l && x < r && y >= t && y < bt)) continue;
+        const i = (y * a.width + x) * 4;
+        let d = 0;
+        for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(a.rows[i + c] - b.rows[i + c]));
+        worst = Math.max(worst, d);
+        if (d > 24) off++;
+        pixels++;
+      }
+    }
+    return { pixels, off, worst };
+  },
+  /** The ink in a rectangle: pixels far (more than 80 in a channel) from its commonest colour.
+   *  Its count, its bounds, its columns cut into \`words\` at the widest gaps, and how often
+   *  it breaks (empty columns between ink). */
+  ink(img, [l, t, r, b], words) {
+    const at = (x, y) => (y * img.width + x) * 4;
+    const seen = new Map();
+    for (let y = t; y < b; y++)
+      for (let x = l; x < r; x++) {
+        const i = at(x, y), key = (img.rows[i] << 16) | (img.rows[i + 1] << 8) | img.rows[i + 2];
+        seen.set(key, (seen.get(key) || 0) + 1);
+      }
+    const ground = [...seen].sort((p, q) => q[1] - p[1])[0][0];
+    const g = [ground >> 16, (ground >> 8) & 255, ground & 255];
+    let count = 0, top = b, bottom = t, sumX = 0;
+    const columns = [];
+    for (let x = l; x < r; x++) {
+      let n = 0;
+      for (let y = t; y < b; y++) {
+        const i = at(x, y);
+        if (Math.max(...[0, 1, 2].map((c) => Math.abs(img.rows[i + c] - g[c]))) > 80) {
+          n++;
+          top = Math.min(top, y);
+          bottom = Math.max(bottom, y + 1);
+        }
+      }
+      columns.push(n);
+      count += n;
+      sumX += n * x;
+    }
+    const gaps = []; // [from, to) of each stretch of empty columns between ink
+    let first = -1, last = -1;
+    columns.forEach((n, i) => {
+      if (n === 0) return;
+      if (last >= 0 && i > last + 1) gaps.push([l + last + 1, l + i]);
+      if (first < 0) first = i;
+      last = i;
+    });
+    const cuts = gaps.sort((p, q) => (q[1] - q[0]) - (p[1] - p[0])).slice(0, words - 1).sort((p, q) => p[0] - q[0]);
+    const spans = [];
+    let from = l + first;
+    for (const [a, z] of cuts) {
+      spans.push([from, a]);
+      from = z;
+    }
+    spans.push([from, l + last + 1]);
+    return { count, top, bottom, centre: count ? sumX / count : 0, words: spans, breaks: gaps.length };
+  },
+}; 0`;
 
 /** The effects a trace's game played, by file, and the page's, in order. */
 const simEffects = (events) => events.filter((e) => e.ev === 'sfx.play').map((e) => e.file);
@@ -163,37 +253,16 @@ async function stepUntil(page, name, check, limit, what) {
 test('after the splash the title screen is the simulator\'s picture, with no console error and no request elsewhere',
   async () => {
     const server = await serve(pageDir);
-    const work = mkdtempSync(join(tmpdir(), 'zb-web-shot-'));
     try {
-      const shot = join(work, 'title.png');
-      writeFileSync(join(work, 'title.sim'), `frames ${TITLE_FRAME}\nshot ${shot}\nquit\n`);
-      execFileSync(simulator, ['--seed', '1', '--window', '1024x768', '--data-dir', join(work, 'data'),
-                               join(work, 'title.sim')], { stdio: 'pipe' });
+      const { shots: [png] } = simulate([`frames ${TITLE_FRAME - 1}`, 'shot']);
       const page = await openGame(server);
       await step(page, TITLE_FRAME - 1);
       assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
-      const png = readFileSync(shot).toString('base64');
       // The frame's own pixels against the simulator's, channel by channel.
-      const diff = await page.eval(`(async () => {
-        const frame = zumbaloTest.pixelsAfterFrame();
-        const blob = new Blob([Uint8Array.from(atob(${JSON.stringify(png)}), (c) => c.charCodeAt(0))]);
-        const bitmap = await createImageBitmap(blob);
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const ctx = canvas.getContext('2d');
-        ctx.drawImage(bitmap, 0, 0);
-        const sim = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
-        if (bitmap.width !== frame.width || bitmap.height !== frame.height)
-          return { size: [frame.width, frame.height, bitmap.width, bitmap.height] };
-        let worst = 0, off = 0;
-        for (let i = 0; i < sim.length; i += 4) {
-          let d = 0;
-          for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(sim[i + c] - frame.rows[i + c]));
-          worst = Math.max(worst, d);
-          if (d > 24) off++;
-        }
-        return { pixels: sim.length / 4, off, worst };
-      })()`);
-      assert.equal(diff.size, undefined, `picture sizes (page w, h, simulator w, h): ${diff.size}`);
+      await page.eval(PICTURE_TOOLS);
+      const diff = await page.eval(`(async () => zbPictures.differ(await zbPictures.decode(${JSON.stringify(png)}),
+                                                                    zumbaloTest.pixelsAfterFrame()))()`);
+      assert.equal(diff.size, undefined, `picture sizes (simulator w, h, page w, h): ${diff.size}`);
       // Edges of rotated and scaled pictures round differently in two rasterisers: a few
       // pixels may differ, the picture may not.
       assert.ok(diff.off / diff.pixels < 0.005,
@@ -202,7 +271,6 @@ test('after the splash the title screen is the simulator\'s picture, with no con
       assert.deepEqual(page.requests.filter((u) => /\/data-[^/]*\.(pack|json)$/.test(u)), []);
       assertClean(page, server);
     } finally {
-      rmSync(work, { recursive: true, force: true });
       await server.stop();
     }
   });
@@ -486,7 +554,7 @@ for (const { order, fingers } of [
       const lines = fingers.map((f) => f.replace(/ ([AH]) /, (_, n) => ` ${at[n]} `)).concat('wait 3');
       await playScript(page, lines);
 
-      const events = simulate(PHASE1_TO_THE_ANSWERS.concat(lines), ['--start', 'Phase_1']);
+      const { events } = simulate(PHASE1_TO_THE_ANSWERS.concat(lines), ['--start', 'Phase_1']);
       assert.deepEqual(await pageEffects(page), simEffects(events));
       assert.equal(await page.eval('zumbaloTest.scene()'), simScene(events));
       const rounds = events.filter((e) => e.ev === 'store.set' && e.key === 'LearnPhase1_Rounds').at(-1);
@@ -504,7 +572,7 @@ test('a language chosen during play switches the captions and, once its voices a
   const toTheChoice = ['wait 3.5', 'tapnode levelButton', 'wait 2.5', 'dump', 'tapnode languageButton', 'wait 1',
                        'tapnode languageButtons[2]', 'wait 1'];
   const afterIt = ['wait 2', 'tapnode playButton', 'wait 2.5', 'dump', 'tapnode level1Button', 'wait 6'];
-  const events = simulate(toTheChoice.concat(afterIt), ['--start', 'Phase_1', '--lang', 'en']);
+  const { events } = simulate(toTheChoice.concat(afterIt), ['--start', 'Phase_1', '--lang', 'en']);
   const [simBefore, simAfter] = events.filter((e) => e.ev === 'dump').map((e) => captions(e.tree));
   assert.notDeepEqual(simAfter, simBefore, 'the simulator\'s captions switched');
   // The page plays a voice line in its language's file, "<code>/<name>".
@@ -536,3 +604,85 @@ test('a language chosen during play switches the captions and, once its voices a
     await server.stop();
   }
 });
+
+/** The captions of a dumped tree, each with its box and text. */
+function labels(tree) {
+  const out = [];
+  const walk = (n) => {
+    if (n.type === 'Label' && n.visible) out.push(n);
+    n.children.forEach(walk);
+  };
+  walk(tree);
+  return out;
+}
+
+// Arabic on the page: its text painter is the browser's, not SDL_ttf, so letters differ in
+// weight and width. Outside the captions the frame is the simulator's; in each Arabic caption
+// the letters are there, centred where the simulator's are, joined as often, and its words
+// (cut at the widest gaps of its ink) come from the left in the same order and proportions: a
+// caption with its words in reading order from the left, or drawn with a missing font or
+// unjoined letters, would not.
+for (const { what, start, script } of [
+  { what: 'the level screen (captions with a number)', start: 'Level_screen', script: ['wait 2.5', 'dump', 'shot'] },
+  { what: 'the grown-ups\' gate from the title\'s settings',
+    start: 'Main_screen', script: ['wait 3.5', 'tapnode settingsButton', 'wait 1', 'tapnode lockButton', 'wait 1.5', 'dump', 'shot'] },
+]) {
+  test(`Arabic on ${what}: right to left, as the simulator draws it`, async () => {
+    const sim = simulate(script, ['--lang', 'ar', '--start', start]);
+    const simLabels = labels(sim.events.find((e) => e.ev === 'dump').tree);
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server, `&lang=ar&start=${start}`);
+      const [dump] = await playScript(page, script);
+      const pageLabels = labels(dump);
+      assert.deepEqual(pageLabels.map((n) => n.text), simLabels.map((n) => n.text));
+      // A caption's place: the boxes of both, in pixels, a little wider.
+      const height = 768;
+      const rect = (boxes, pad) => [Math.floor(Math.min(...boxes.map((b) => b[0]))) - pad,
+                                    Math.floor(height - Math.max(...boxes.map((b) => b[1] + b[3]))) - pad,
+                                    Math.ceil(Math.max(...boxes.map((b) => b[0] + b[2]))) + pad,
+                                    Math.ceil(height - Math.min(...boxes.map((b) => b[1]))) + pad];
+      const places = pageLabels.map((n, i) => rect([n.box, simLabels[i].box], 4));
+      const arabic = pageLabels.map((n, i) => i).filter((i) => /[\u0600-\u06ff]/.test(pageLabels[i].text) &&
+                                                                pageLabels[i].rotation === 0);
+      assert.ok(arabic.length > 0, 'Arabic captions');
+      await page.eval(PICTURE_TOOLS);
+      const result = await page.eval(`(async () => {
+        const frame = window.zbShots[0];
+        const sim = await zbPictures.decode(${JSON.stringify(sim.shots[0])});
+        const places = ${JSON.stringify(places)};
+        const words = ${JSON.stringify(pageLabels.map((n) => n.text.split(' ').length))};
+        return {
+          outside: zbPictures.differ(sim, frame, places),
+          captions: ${JSON.stringify(arabic)}.map((i) => ({
+            sim: zbPictures.ink(sim, places[i], words[i]),
+            page: zbPictures.ink(frame, places[i], words[i]),
+          })),
+        };
+      })()`);
+      const { outside } = result;
+      assert.equal(outside.size, undefined, `picture sizes: ${outside.size}`);
+      assert.ok(outside.off / outside.pixels < 0.005,
+                `outside the captions ${outside.off} of ${outside.pixels} pixels differ by more than 24 (worst ${outside.worst})`);
+      result.captions.forEach(({ sim: s, page: p }, k) => {
+        const text = pageLabels[arabic[k]].text;
+        const line = (ink) => ink.words.at(-1)[1] - ink.words[0][0];
+        const shares = (ink) => ink.words.map(([a, z]) => (z - a) / line(ink));
+        assert.ok(p.count > 0.3 * s.count && p.count < 3 * s.count, `${text}: ink ${p.count} against ${s.count}`);
+        assert.ok(Math.abs(p.centre - s.centre) <= 0.06 * line(s), `${text}: centred at ${p.centre} against ${s.centre}`);
+        assert.ok(Math.abs((p.top + p.bottom) - (s.top + s.bottom)) / 2 <= 4,
+                  `${text}: rows ${p.top} to ${p.bottom} against ${s.top} to ${s.bottom}`);
+        // The letters join as the simulator's: unjoined letters break the ink more often.
+        assert.ok(p.breaks <= s.breaks + Math.max(1, Math.ceil(s.breaks / 4)),
+                  `${text}: the ink breaks ${p.breaks} times against ${s.breaks}`);
+        // The words from the left: the last word read is the leftmost.
+        const [got, want] = [shares(p), shares(s)];
+        assert.ok(got.every((share, w) => Math.abs(share - want[w]) < 0.05),
+                  `${text}: the words' shares of the line from the left ${got} against ${want}`);
+      });
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });
+}
