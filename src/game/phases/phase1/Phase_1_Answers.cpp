@@ -55,26 +55,24 @@ bool Phase_1::tryAnswer() {
         rightAnswerTapped();
         return true;
     }
-    if (wrongButtonA->getBoundingBox().containsPoint(touchLocation) &&
-        wrongButtonA->getNumberOfRunningActions() == 0) {
+    // A wrong button takes the tap while it stands still: the phase encourages, and the button
+    // wobbles in a little hop (the first) or shakes (the second).
+    for (Sprite* button : {wrongButtonA, wrongButtonB}) {
+        if (!button->getBoundingBox().containsPoint(touchLocation) ||
+            button->getNumberOfRunningActions() != 0)
+            continue;
         wrongTapped = true;
         audio::engine().stopEffect(voiceId);
         audio::engine().playEffect("Ph1_wrong tap.mp3");
         scheduleOnce([this](float) { appration_for_wrong_no(); }, 0.5f, "appration_for_wrong_no");
-        auto wobble = Sequence::create(EaseBounceOut::create(RotateBy::create(0.08f, -8)),
-                                       EaseBounceOut::create(RotateBy::create(0.08f, 8)));
-        wrongButtonA->runAction(
-            Spawn::create(Repeat::create(wobble, 5), JumpBy::create(1.0f, Vec2(0, 0), 5, 1)));
-        wrongAnswerShown();
-        return true;
-    }
-    if (wrongButtonB->getBoundingBox().containsPoint(touchLocation) &&
-        wrongButtonB->getNumberOfRunningActions() == 0) {
-        wrongTapped = true;
-        audio::engine().stopEffect(voiceId);
-        audio::engine().playEffect("Ph1_wrong tap.mp3");
-        scheduleOnce([this](float) { appration_for_wrong_no(); }, 0.5f, "appration_for_wrong_no");
-        EntryEffects::EntryAction(wrongButtonB, 1.0f, Shake);
+        if (button == wrongButtonA) {
+            auto wobble = Sequence::create(EaseBounceOut::create(RotateBy::create(0.08f, -8)),
+                                           EaseBounceOut::create(RotateBy::create(0.08f, 8)));
+            button->runAction(
+                Spawn::create(Repeat::create(wobble, 5), JumpBy::create(1.0f, Vec2(0, 0), 5, 1)));
+        } else {
+            EntryEffects::EntryAction(button, 1.0f, Shake);
+        }
         wrongAnswerShown();
         return true;
     }

@@ -222,22 +222,29 @@ void Phase_2::dog_Idal_Animation() {
 
 namespace {
 
-// One row of the look table: the animation of each character (null where it has none) and how
-// long the character holds it before it goes back to idle.
+// One row of the look table: the animation of the boy, the girl and the dog (null where that
+// character has none) and how long the character holds it before it goes back to idle.
 struct LookRow {
-    const char* boy;
-    const char* girl;
-    const char* dog;
+    const char* animation[3];
     float hold;
 };
 constexpr LookRow kLooks[6] = {
-    {"Idle", "idle", "Idle", 2},
-    {"up_Eb", "up", "Up", 2},
-    {"Down_Eb", "Down_cross_left", "Down", 3},
-    {"Left_Eb", "Left_side", "left", 2},
-    {"Right_Eb", "Right_side", "Right", 2},
-    {nullptr, "Think", nullptr, 2},
+    {{"Idle", "idle", "Idle"}, 2},
+    {{"up_Eb", "up", "Up"}, 2},
+    {{"Down_Eb", "Down_cross_left", "Down"}, 3},
+    {{"Left_Eb", "Left_side", "left"}, 2},
+    {{"Right_Eb", "Right_side", "Right"}, 2},
+    {{nullptr, "Think", nullptr}, 2},
 };
+
+// The sound of the children's rolling eyes in the looks up, down, left and right (2..5), by
+// character; the dog's eyes make none.
+struct EyeSound {
+    const char* file;
+    float seconds;
+};
+constexpr EyeSound kEyeSounds[3] = {
+    {"PH2_EYE ROTATE 01.mp3", 1.0f}, {"PH2_EYE ROTATE.mp3", 1.5f}, {nullptr, 0}};
 
 // The look choice: the request, or 1..5 at random when there is none.
 int lookChoice(int request) {
@@ -246,37 +253,29 @@ int lookChoice(int request) {
 
 } // namespace
 
+void Phase_2::lookOnce(SkeletonAnimation* who, int& request, int character, void (Phase_2::*idle)()) {
+    resetCharacter(who);
+    const int choice = lookChoice(request);
+    if (choice < 1 || choice > 6 || !kLooks[choice - 1].animation[character]) return;
+    request = 0;
+    who->setTimeScale(1.0f);
+    who->setAnimation(0, kLooks[choice - 1].animation[character], false);
+    const EyeSound& eyes = kEyeSounds[character];
+    if (eyes.file && choice >= 2 && choice <= 5)
+        who->runAction(Sequence::create(SoundAction::create(eyes.file, eyes.seconds)));
+    holdThen(who, kLooks[choice - 1].hold, idle);
+}
+
 void Phase_2::Idal_Lookat() {
-    resetCharacter(boy);
-    const int choice = lookChoice(boyRequest);
-    if (choice < 1 || choice > 6 || !kLooks[choice - 1].boy) return;
-    boyRequest = 0;
-    boy->setTimeScale(1.0f);
-    boy->setAnimation(0, kLooks[choice - 1].boy, false);
-    if (choice >= 2) boy->runAction(Sequence::create(SoundAction::create("PH2_EYE ROTATE 01.mp3", 1.0f)));
-    holdThen(boy, kLooks[choice - 1].hold, &Phase_2::Idal_Animation);
+    lookOnce(boy, boyRequest, 0, &Phase_2::Idal_Animation);
 }
 
 void Phase_2::girl_Idal_Lookat() {
-    resetCharacter(girl);
-    const int choice = lookChoice(girlRequest);
-    if (choice < 1 || choice > 6 || !kLooks[choice - 1].girl) return;
-    girlRequest = 0;
-    girl->setTimeScale(1.0f);
-    girl->setAnimation(0, kLooks[choice - 1].girl, false);
-    if (choice >= 2 && choice <= 5)
-        girl->runAction(Sequence::create(SoundAction::create("PH2_EYE ROTATE.mp3", 1.5f)));
-    holdThen(girl, kLooks[choice - 1].hold, &Phase_2::girl_Idal_Animation);
+    lookOnce(girl, girlRequest, 1, &Phase_2::girl_Idal_Animation);
 }
 
 void Phase_2::dog_Idal_Lookat() {
-    resetCharacter(dog);
-    const int choice = lookChoice(dogRequest);
-    if (choice < 1 || choice > 6 || !kLooks[choice - 1].dog) return;
-    dogRequest = 0;
-    dog->setTimeScale(1.0f);
-    dog->setAnimation(0, kLooks[choice - 1].dog, false);
-    holdThen(dog, kLooks[choice - 1].hold, &Phase_2::dog_Idal_Animation);
+    lookOnce(dog, dogRequest, 2, &Phase_2::dog_Idal_Animation);
 }
 
 void Phase_2::Happy_Animation() {

@@ -151,6 +151,9 @@ private:
     static void resetCharacter(skeleton::SkeletonAnimation* who);
     /// Runs a hold on a character, after which `idle` is called.
     void holdThen(skeleton::SkeletonAnimation* who, float seconds, void (Phase_2::*idle)());
+    /// One look of the boy (character 0), the girl (1) or the dog (2): `request`, or a random
+    /// look when it is 0, held, then `idle`; nothing when the character has no such look.
+    void lookOnce(skeleton::SkeletonAnimation* who, int& request, int character, void (Phase_2::*idle)());
 
     // Blocks (Phase_2_Blocks.cpp).
     void buildBlocks();
