@@ -240,38 +240,36 @@ void Phase_1::Create_Animation() {
     const float sx = designScaleX(), sy = designScaleY();
     const bool firstPlay = First_Time_Hint == 0;
 
-    dogShadow = Sprite::create("Ph1_Dog_Dhadow.png");
-    dogShadow->setName("dogShadow");
-    dogShadow->setPosition(xI(264), designY(358));
-    dogShadow->setScale(designScale());
-    addChild(dogShadow, 0);
+    auto shadow = [this](const char* file, const char* name, Vec2 at) {
+        Sprite* s = Sprite::create(file);
+        s->setName(name);
+        s->setPosition(at);
+        s->setScale(designScale());
+        addChild(s, 0);
+        return s;
+    };
+    auto character = [&](const char* json, const char* atlas, const char* name, Vec2 at) {
+        auto* who = skeleton::SkeletonAnimation::createWithFile(json, atlas, 1);
+        who->setName(name);
+        who->setScale(sx, sy);
+        who->setSlotsToSetupPose();
+        who->setPosition(at);
+        addChild(who, 0);
+        return who;
+    };
 
-    dog = skeleton::SkeletonAnimation::createWithFile("Dog_Stand Character.json", "Dog_Stand Character.atlas",
-                                                      1);
-    dog->setName("dog");
-    dog->setScale(sx, sy);
-    dog->setSlotsToSetupPose();
-    dog->setPosition(xI(173), designY(347));
-    addChild(dog, 0);
+    dogShadow = shadow("Ph1_Dog_Dhadow.png", "dogShadow", Vec2(xI(264), designY(358)));
+    dog = character("Dog_Stand Character.json", "Dog_Stand Character.atlas", "dog",
+                    Vec2(xI(173), designY(347)));
     dog->setAnimation(0, "idle_without_ball", false);
     dog->addAnimation(0, "idle_without_ball", false);
     if (firstPlay) dog->addAnimation(0, "idle_without_ball", false);
     dog->addAnimation(0, "catch_ball", false);
     dog->addAnimation(0, "idle_with_ball", true);
 
-    boyShadow = Sprite::create("Ph1_Boy_Shadow.png");
-    boyShadow->setName("boyShadow");
-    boyShadow->setPosition(xI(733), designY(362));
-    boyShadow->setScale(designScale());
-    addChild(boyShadow, 0);
-
-    boy = skeleton::SkeletonAnimation::createWithFile("Boy Stand Character.json", "Boy Stand Character.atlas",
-                                                      1);
-    boy->setName("boy");
-    boy->setScale(sx, sy);
-    boy->setSlotsToSetupPose();
-    boy->setPosition(xI(737), designY(331));
-    addChild(boy, 0);
+    boyShadow = shadow("Ph1_Boy_Shadow.png", "boyShadow", Vec2(xI(733), designY(362)));
+    boy = character("Boy Stand Character.json", "Boy Stand Character.atlas", "boy",
+                    Vec2(xI(737), designY(331)));
     if (firstPlay) {
         boy->setAnimation(0, "Hii", false);
         boy->addAnimation(0, "Finger_Up", false);
