@@ -89,6 +89,7 @@ private:
     void touch(engine::TouchPhase phase, int id, float x, float y);
     engine::Vec2 toFrame(float windowX, float windowY) const;
     void pause(bool on);
+    /// Writes the running scene's picture, as on screen, to the --screenshot file.
     void saveScreenshot();
     int benchFrames();
 
@@ -100,7 +101,6 @@ private:
     bool m_paused = false;
     bool m_minimised = false;
     bool m_mouseDown = false;
-    bool m_shotTaken = false;
     std::map<SDL_FingerID, int> m_fingers;
     int m_nextFinger = 1;
     int m_pixelW = 0, m_pixelH = 0;
@@ -199,15 +199,16 @@ int Shell::run() {
             handle(e);
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - startTicks) / static_cast<double>(freq);
-        if (m_options.quitAfter > 0 && elapsed >= m_options.quitAfter) break;
+        if (m_options.quitAfter > 0 && elapsed >= m_options.quitAfter) {
+            // The picture of the frame on show, however long that frame took to draw.
+            if (!m_options.screenshot.empty()) saveScreenshot();
+            break;
+        }
         float dt = std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)),
                             kMaxFrameTime);
         last = now;
         if (m_minimised) continue;
         director->mainLoop(dt);
-        if (!m_options.screenshot.empty() && m_options.quitAfter > 0 &&
-            elapsed + director->getAnimationInterval() >= m_options.quitAfter)
-            saveScreenshot();
         SDL_GL_SwapWindow(m_window);
         if (m_options.benchStartup && !director->isInTransition() && director->getRunningScene() &&
             engine::sceneDisplayName(director->getRunningScene()) == "Main_screen") {
@@ -279,8 +280,6 @@ void Shell::touch(engine::TouchPhase phase, int id, float x, float y) {
 }
 
 void Shell::saveScreenshot() {
-    if (m_shotTaken) return;
-    m_shotTaken = true;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     std::vector<unsigned char> rgba;
     if (scene && m_renderer->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH, rgba) &&
