@@ -49,26 +49,22 @@
     console.error('zumbalo: ' + text);
   }
 
-  /** The offline cache of this build's service worker, named after the build (as sw.js names
-   *  it). Where no worker can run (a plain-HTTP address), none. */
-  function offlineCache(build) {
-    if (!window.isSecureContext || !('caches' in window) || !('serviceWorker' in navigator)) return null;
-    return caches.open('zumbalo-' + build);
-  }
+  /** Whether the page can go offline here: a service worker runs only on HTTPS or localhost. */
+  const offlineHere = window.isSecureContext && 'caches' in window && 'serviceWorker' in navigator;
 
   /** Fetches one of the page's own files. When no service worker saw the request (the first
-   *  visit, before the worker runs), a copy is kept in the build's offline cache once the
-   *  build is known and the file was read whole, so the worker need not fetch it again; a
-   *  request the worker answered is kept by the worker. Gives { response, keep(build) }. */
+   *  visit, before the worker runs), a copy is kept in the build's offline cache (named after
+   *  the build, as sw.js names it) once the build is known and the file was read whole, so the
+   *  worker need not fetch it again; a request the worker answered is kept by the worker.
+   *  Gives { response, keep(build) }. */
   async function fetchKept(url) {
-    const byWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    const byWorker = offlineHere && !!navigator.serviceWorker.controller;
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status);
-    const copy = byWorker ? null : response.clone();
+    const copy = offlineHere && !byWorker ? response.clone() : null;
     const keep = (build) => {
-      const cache = copy && offlineCache(build);
-      if (!cache) return;
-      cache.then((c) => c.put(url, copy)).catch((e) => {
+      if (!copy) return;
+      caches.open('zumbalo-' + build).then((cache) => cache.put(url, copy)).catch((e) => {
         console.warn('zumbalo: ' + url + ' is not kept offline (' + e + ')');
       });
     };
