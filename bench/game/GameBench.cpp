@@ -127,7 +127,11 @@ int session(double seconds) {
     if (!render::installOffscreenPainter()) return 1;
     int painted = 0;
     p.setAfterFrame([&] {
-        if (engine::Director::getInstance()->getTotalFrames() % 10 == 0 && paintFrame(p) >= 0) ++painted;
+        unsigned long frame = engine::Director::getInstance()->getTotalFrames();
+        if (frame % 10 == 0 && paintFrame(p) >= 0) ++painted;
+        // The frame times are not reported here: their list would grow with the session and be
+        // counted as the game's memory.
+        if (frame % 600 == 0) p.resetStats();
     });
     const std::vector<std::string> screens = {"Main_screen", "Level_screen", "Phase_1", "Phase_2", "Phase_3"};
     std::vector<std::string> played;
