@@ -6,6 +6,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "engine/scene/DrawList.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/transitions/TransitionScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "render/GlCheck.h"
@@ -603,6 +606,28 @@ void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
     if (m_gpuTextures.size() < held) unbindDeletedTextures();
 }
 
+void Renderer::emptySparsePages() {
+    // A page the old screen filled and the new one uses less than half of would stay that tall
+    // for a few shared pictures: it is emptied, and its pictures are placed again with the new
+    // screen's, tallest first, on pages as tall as they need. (Pages the new screen fills keep
+    // their pictures: nothing is uploaded twice at the end of a transition.)
+    std::vector<bool> sparse(m_pages.size());
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (const Page* page = m_pages[i].get())
+            sparse[i] =
+                page->rows > 0 && page->packer.liveArea() * 2 < static_cast<long>(m_pageSize) * page->rows;
+    size_t held = m_gpuTextures.size();
+    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+        if (it->second.page < 0 || !sparse[static_cast<size_t>(it->second.page)]) {
+            ++it;
+            continue;
+        }
+        releaseSlot(it->second, true);
+        it = m_uploaded.erase(it);
+    }
+    if (m_gpuTextures.size() < held) unbindDeletedTextures();
+}
+
 void Renderer::unbindDeletedTextures() {
     // The driver keeps a deleted texture's storage while its draw state still names it, which
     // the last batch drawn does until a draw binds another texture. One empty quad (its four
@@ -628,15 +653,18 @@ bool Renderer::isWanted(const engine::Texture2D* texture) const {
 
 void Renderer::releaseAfterSceneChange() {
     auto* director = engine::Director::existingInstance();
-    const engine::Scene* running = director ? director->getRunningScene() : nullptr;
-    if (running == m_lastRunningScene) return;
-    m_lastRunningScene = running;
-    // The screen that went is not drawn again: before the new one uploads its pictures, every
-    // GPU copy is freed, cached or not, so that the two screens' pictures are not held at once.
-    // Those the new screen shares with the old go too: all its pictures are then placed afresh,
-    // tallest first, on pages as tall as it alone needs (a page the old screen filled would
-    // otherwise stay that tall while a few shared pictures live on it).
-    releaseUploadedUnless([](engine::TextureState) { return false; });
+    const engine::Scene* screen = director ? director->getRunningScene() : nullptr;
+    // Past its middle a transition shows only its incoming scene: the outgoing one has gone.
+    if (auto* t = dynamic_cast<const engine::TransitionScene*>(screen); t && t->hasOutSceneLeft())
+        screen = t->getInScene();
+    if (screen == m_lastScreen) return;
+    m_lastScreen = screen;
+    // The screen that went is not drawn again: before the new one uploads its pictures, the
+    // GPU copies of all that neither it nor this frame's nodes show are freed, cached or not
+    // (the cache lets most of them go after this frame; a picture shown again is uploaded
+    // again), so that the two screens' pictures are not held at once.
+    releaseUploadedUnless([](engine::TextureState state) { return state.inUse; });
+    emptySparsePages();
 #if defined(__GLIBC__)
     // A software GL keeps textures in the process's own heap: what the screen that went freed
     // goes back to the system instead of staying resident for the next screen's pieces.
@@ -874,6 +902,14 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
 
 bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int height,
                      std::vector<unsigned char>& rgba) {
+    struct T {
+        std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+        ~T() {
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > 8 && std::getenv("ZB_PT")) std::fprintf(stderr, "paint %.1f ms\n", ms);
+        }
+    } timer_;
     if (width <= 0 || height <= 0 || !ensureGL()) return false;
     if (!m_fbo || m_fboW != width || m_fboH != height) {
         if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));

@@ -172,8 +172,11 @@ private:
     /// Draws nothing with a texel of its own bound, so that the driver lets go of deleted
     /// textures the last batch still named.
     void unbindDeletedTextures();
+    /// Frees the pictures of every page less than half of which is in use.
+    void emptySparsePages();
     void collectUnusedTextures();
-    /// Frees every GPU copy once after each scene change; the new scene uploads what it shows.
+    /// Frees the GPU copies the new screen does not show, once after each scene change and once
+    /// when a transition's outgoing scene leaves, and empties the pages it uses less than half of.
     void releaseAfterSceneChange();
 
     ShaderSources m_shaders;
@@ -197,8 +200,9 @@ private:
     std::unordered_map<engine::Texture2D*, Uploaded> m_uploaded;
     /// The nodes the frame being drawn started from (empty between frames).
     std::vector<const engine::Node*> m_frameRoots;
-    /// The running scene of the last frame drawn (compared, never followed).
-    const engine::Scene* m_lastRunningScene = nullptr;
+    /// The screen the last frame showed: the running scene, or the incoming scene of a
+    /// transition whose outgoing scene has left (compared, never followed).
+    const engine::Scene* m_lastScreen = nullptr;
     struct GpuTexture {
         GpuUse use;
         long bytes;

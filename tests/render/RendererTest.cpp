@@ -18,6 +18,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/transitions/TransitionScene.h"
 #include "render/EglContext.h"
 #include "render/Renderer.h"
 #include "platform/sdl/SdlTextRenderer.h"
@@ -366,24 +367,67 @@ TEST_F(RendererTest, AnOpaquePictureOfItsOwnIsHeldInSixteenBits) {
 
 TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
     // The pictures of the scene that left lose their GPU copies in the first frame of the
-    // next one, not at the next collection; the next scene's are uploaded.
+    // next one, not at the next collection; through a fade, as soon as the fade has hidden the
+    // old scene for good (before the new one's pictures come in), not when it is over.
+    struct {
+        const char* name;
+        bool fade;
+    } cases[] = {{"replaced at once", false}, {"through a one-second fade, past its middle", true}};
     auto& cache = engine::TextureCache::getInstance();
     auto* director = engine::Director::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* first = engine::Scene::create();
+        auto* leaving = engine::Sprite::create("blue.png");
+        first->addChild(leaving);
+        engine::RefPtr<engine::Texture2D> leavingTexture(leaving->getTexture());
+        if (director->getRunningScene())
+            director->replaceScene(first), director->mainLoop(1.0f / 60);
+        else
+            director->runWithScene(first);
+        std::vector<unsigned char> px;
+        ASSERT_TRUE(renderer().paint({first}, 8, 8, px));
+        ASSERT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
+        engine::Scene* next = engine::Scene::create();
+        auto* red = engine::Sprite::create("red.png");
+        red->setPosition(100, 75);
+        next->addChild(red);
+        director->replaceScene(c.fade ? engine::TransitionFade::create(1.0f, next) : next);
+        for (int f = 0; f < (c.fade ? 40 : 1); ++f)
+            director->mainLoop(1.0f / 60);
+        ASSERT_EQ(director->getRunningScene() == next, !c.fade);
+        ASSERT_TRUE(renderer().paint({next}, kW, kH, px));
+        EXPECT_FALSE(cache.stateOf(leavingTexture.get()).uploaded);
+        EXPECT_TRUE(near(at(px, 100, 75), kRed)) << at(px, 100, 75);
+    }
+}
+
+TEST_F(RendererTest, APageTheNextScreenUsesLittleOfIsMadeAgainAsTallAsItNeeds) {
+    // The first screen fills a page with a tall picture beside a small one; the next shows the
+    // small one alone. Its page is then as tall as the small picture needs, not as the first
+    // screen's was, and still shows it.
+    engine::TextureCache::getInstance().removeAllTextures();
+    render::Renderer own;
+    auto* director = engine::Director::getInstance();
     engine::Scene* first = engine::Scene::create();
-    auto* leaving = engine::Sprite::create("blue.png");
-    first->addChild(leaving);
-    engine::RefPtr<engine::Texture2D> leavingTexture(leaving->getTexture());
+    for (const char* f : {"tall.png", "halves.png"}) {
+        auto* s = engine::Sprite::create(f);
+        s->setPosition(100, 75);
+        first->addChild(s);
+    }
     director->runWithScene(first);
-    add("red.png", 100, 75);
     std::vector<unsigned char> px;
-    ASSERT_TRUE(renderer().paint({first}, 8, 8, px));
-    ASSERT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
+    ASSERT_TRUE(own.paint({first}, kW, kH, px));
+    ASSERT_EQ(own.textureMemory().pageBytes, 2048L * 768 * 4);
+    add("halves.png", 100, 75);
     director->replaceScene(m_scene);
     director->mainLoop(1.0f / 60);
-    ASSERT_EQ(director->getRunningScene(), m_scene);
-    auto shown = shot();
-    EXPECT_FALSE(cache.stateOf(leavingTexture.get()).uploaded);
-    EXPECT_TRUE(near(at(shown, 100, 75), kRed)) << at(shown, 100, 75);
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    EXPECT_EQ(own.textureMemory().pageBytes, 2048L * 256 * 4);
+    EXPECT_TRUE(near(at(px, 90, 75), kGreen)) << at(px, 90, 75);
+    EXPECT_TRUE(near(at(px, 110, 75), kYellow)) << at(px, 110, 75);
+    m_scene->removeAllChildren();
+    engine::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {

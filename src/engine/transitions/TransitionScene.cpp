@@ -21,7 +21,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
 }
 
 void TransitionScene::collectTextures(TextureUse& use) const {
-    use.addTree(m_outScene);
+    // Once hidden the outgoing scene is never drawn again: its pictures can go before the
+    // incoming scene's come in, not only when the transition is over.
+    if (!m_outLeft) use.addTree(m_outScene);
     use.addTree(m_inScene);
 }
 
@@ -63,6 +65,7 @@ void TransitionScene::cleanup() {
 void TransitionScene::hideOutShowIn() {
     m_inScene->setVisible(true);
     m_outScene->setVisible(false);
+    m_outLeft = true;
 }
 
 void TransitionScene::finish() {

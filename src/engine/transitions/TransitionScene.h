@@ -19,14 +19,17 @@ public:
     void cleanup() override;
     /// Ends the transition: the incoming scene becomes the running scene.
     void finish();
-    /// Hides the outgoing scene and shows the incoming one.
+    /// Hides the outgoing scene and shows the incoming one; the outgoing one is not shown again.
     void hideOutShowIn();
+    /// True once hideOutShowIn() has hidden the outgoing scene for good.
+    bool hasOutSceneLeft() const { return m_outLeft; }
     Scene* getInScene() const { return m_inScene; }
     Scene* getOutScene() const { return m_outScene; }
     float getDuration() const { return m_duration; }
     /// Kind of transition reported in traces ("Fade", "RoundFade", ...).
     virtual const char* getKind() const { return "Transition"; }
     const char* getDescriptionType() const override { return "Transition"; }
+    /// The pictures of both scenes, of the outgoing one only until it has left.
     void collectTextures(TextureUse& use) const override;
     /// The band fill of whichever of its two scenes is visible.
     Sprite* getBandFill() const override;
@@ -39,6 +42,7 @@ protected:
     Scene* m_inScene = nullptr;
     Scene* m_outScene = nullptr;
     bool m_finished = false;
+    bool m_outLeft = false;
 };
 
 /// Fades the outgoing scene to a colour, then the incoming one in from it.

@@ -116,8 +116,15 @@ TEST_F(TextureCacheTest, WhatTheSceneShowsIsInUseHiddenOrInATransition) {
     EXPECT_TRUE(cache.stateOf(hidden->getTexture()).inUse);
     EXPECT_TRUE(cache.stateOf(incoming->getTexture()).inUse);
     EXPECT_FALSE(cache.stateOf(unused.get()).inUse);
-    // Once the fade is over only the incoming scene counts, and the cache lets the rest go.
-    frames(90);
+    // Past its middle the fade has hidden the outgoing scene for good: its pictures are no
+    // longer in use. Once it is over only the incoming scene counts, and the cache lets the
+    // rest go.
+    frames(40);
+    ASSERT_EQ(director->getRunningScene(), fade);
+    cache.lookAt({director->getRunningScene()});
+    EXPECT_FALSE(cache.stateOf(hidden->getTexture()).inUse);
+    EXPECT_TRUE(cache.stateOf(incoming->getTexture()).inUse);
+    frames(50);
     ASSERT_EQ(director->getRunningScene(), next);
     EXPECT_TRUE(cached("b.png"));
     EXPECT_FALSE(cached("a.png"));
