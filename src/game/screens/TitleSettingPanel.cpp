@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
@@ -178,7 +177,9 @@ void Main_screen::shareScreen() {
 }
 
 void Main_screen::sharePicture() {
-    engine::TextureCache::getInstance().removeAllTextures();
+    // The picture is drawn from the textures already on show, and the texture cache is left as
+    // it is: emptied, it would hand out new textures for pictures asked for again, which the
+    // renderer would decode and upload beside the copies it still holds for the screen.
     engine::RenderTexture* target = engine::RenderTexture::create(1024, 768);
     target->setPosition(512, 384);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/Globals.h"
 #include "game/screens/Main_screen.h"
@@ -268,6 +270,62 @@ TEST_F(TitleSettingPanel, ShareSavesAFullHeightPictureAndOpensTheShareSheet) {
         return out;
     };
     EXPECT_GT(rowColours(20).size(), 3u);
+}
+
+// The textures that the sprites under `node` show, by picture file.
+void collectShown(const engine::Node* node, std::map<std::string, std::set<const engine::Texture2D*>>& out) {
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->getTexture())
+        out[sprite->getTexture()->getFileName()].insert(sprite->getTexture());
+    for (const engine::Node* child : node->getChildren())
+        collectShown(child, out);
+}
+
+// The share leaves the cache knowing the title screen's pictures: a picture asked for again
+// afterwards (here the music switch's, set twice) is the texture already shown, not a second one
+// that the renderer would upload beside the first.
+TEST_F(TitleSettingPanel, AfterAShareEachPictureIsOneTexture) {
+    openPanel();
+    sim.shot(engine::FileUtils::getInstance().getWritablePath() + "menus-share-once-shot.png");
+    ASSERT_TRUE(sim.tapNode("shareButton"));
+    sim.wait(2.1);
+    ASSERT_TRUE(sim.tapNode("musicButton"));
+    ASSERT_TRUE(sim.tapNode("musicButton"));
+    sim.shot(engine::FileUtils::getInstance().getWritablePath() + "menus-share-once-shot.png");
+
+    std::map<std::string, std::set<const engine::Texture2D*>> shown;
+    collectShown(sim.runningScene(), shown);
+    ASSERT_EQ(shown.count("Setting_Sound_On.png"), 1u);
+    for (const auto& [file, textures] : shown) {
+        EXPECT_EQ(textures.size(), 1u) << file;
+        EXPECT_EQ(*textures.begin(), engine::TextureCache::getInstance().addImage(file)) << file;
+    }
+}
+
+// The shared picture is the title screen as it is drawn, without the panel: drawn in the same
+// frame as a shot of the screen with the panel hidden, the two files are the same bytes.
+TEST_F(TitleSettingPanel, TheSharedPictureIsTheScreenWithoutThePanel) {
+    openPanel();
+    const std::string folder = engine::FileUtils::getInstance().getWritablePath();
+    sim.shot(folder + "menus-share-screen.png"); // makes the off-screen painter when this build has one
+    if (!engine::getOffscreenPainter()) GTEST_SKIP() << "no off-screen painter in this build";
+    const char* panel[] = {"settingsButton", "musicButton", "effectsButton", "shareButton", "lockButton"};
+    for (const char* name : panel)
+        sim.findNode(name)->setVisible(false);
+    sim.shot(folder + "menus-share-screen.png");
+    for (const char* name : panel)
+        sim.findNode(name)->setVisible(true);
+    auto* screen = static_cast<Main_screen*>(sim.findNode("Main_screen"));
+    screen->ActionOnSettingPanel(screen->shareButton); // no frame passes before the picture
+
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    const std::string shared = bytes(folder + "Image_Save.png");
+    ASSERT_FALSE(shared.empty());
+    EXPECT_TRUE(shared == bytes(folder + "menus-share-screen.png"));
 }
 
 // A full disk: the picture cannot be written (a folder stands where the file would go). The
