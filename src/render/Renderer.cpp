@@ -22,7 +22,6 @@
 #include "engine/scene/DrawList.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Sprite.h"
-#include "engine/transitions/TransitionScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "render/GlCheck.h"
@@ -653,10 +652,9 @@ bool Renderer::isWanted(const engine::Texture2D* texture) const {
 
 void Renderer::releaseAfterSceneChange() {
     auto* director = engine::Director::existingInstance();
-    const engine::Scene* screen = director ? director->getRunningScene() : nullptr;
+    const engine::Scene* running = director ? director->getRunningScene() : nullptr;
     // Past its middle a transition shows only its incoming scene: the outgoing one has gone.
-    if (auto* t = dynamic_cast<const engine::TransitionScene*>(screen); t && t->hasOutSceneLeft())
-        screen = t->getInScene();
+    const engine::Scene* screen = running ? running->getSceneOnShow() : nullptr;
     if (screen == m_lastScreen) return;
     m_lastScreen = screen;
     // The screen that went is not drawn again: before the new one uploads its pictures, the
@@ -783,7 +781,7 @@ void Renderer::drawScene(engine::Scene* scene) {
     endFrame();
 }
 
-void Renderer::drawFrame(engine::Scene* scene, int targetWidth, int targetHeight, float designWidth,
+void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetHeight, float designWidth,
                          float designHeight) {
     engine::Director* d = engine::Director::existingInstance();
     engine::GLView* view = d ? d->getOpenGLView() : nullptr;
@@ -813,7 +811,7 @@ void Renderer::drawFrame(engine::Scene* scene, int targetWidth, int targetHeight
     }
 }
 
-void Renderer::drawBands(engine::Scene* scene, const engine::Rect& area, float designWidth,
+void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, float designWidth,
                          float designHeight) {
     engine::Sprite* fill = scene->getBandFill();
     if (!fill || !fill->isVisible()) return;
@@ -942,11 +940,11 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     m_frameRoots.assign(nodes.begin(), nodes.end());
     releaseAfterSceneChange();
     // A running scene alone is a picture of the whole frame, laid out as on screen.
-    auto* scene = nodes.size() == 1 ? dynamic_cast<engine::Scene*>(nodes.front()) : nullptr;
-    if (scene && scene->getParent()) scene = nullptr;
-    if (scene) drawFrame(scene, width, height, dw, dh);
+    const engine::Node* frame = nodes.size() == 1 ? nodes.front() : nullptr;
+    if (frame && (!frame->isScreenRoot() || frame->getParent())) frame = nullptr;
+    if (frame) drawFrame(frame, width, height, dw, dh);
     for (engine::Node* node : nodes) {
-        if (scene) break;
+        if (frame) break;
         if (!node) continue;
         // Drawn where it stands: under its parents' transform and cascaded opacity.
         engine::Node* parent = node->getParent();
@@ -954,7 +952,7 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         float parentOpacity = parent ? parent->getDisplayedOpacity() / 255.0f : 1.0f;
         m_list.visit(node, base, parentOpacity, parent && parent->isCascadeOpacityEnabled());
     }
-    if (!scene) drawList();
+    if (!frame) drawList();
     endFrame();
     // Read straight into the caller's rows, then turned over and unpremultiplied in place: no
     // second picture-sized buffer.

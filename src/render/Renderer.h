@@ -123,10 +123,11 @@ private:
     /// Draws `scene` as the whole frame of a target: the design area where the view's policy
     /// puts it, and with a kept shape the scene's band fill carried on beside it; nothing else
     /// of the scene reaches the bands.
-    void drawFrame(engine::Scene* scene, int targetWidth, int targetHeight, float designWidth,
+    void drawFrame(const engine::Node* scene, int targetWidth, int targetHeight, float designWidth,
                    float designHeight);
     /// The band fill's edge rows or columns stretched from the design area to the target's edges.
-    void drawBands(engine::Scene* scene, const engine::Rect& area, float designWidth, float designHeight);
+    void drawBands(const engine::Node* scene, const engine::Rect& area, float designWidth,
+                   float designHeight);
     /// The GL texture of a text's image, made on first use.
     Region labelTexture(const std::string& text, const std::string& font, float size);
     /// Appends one quad; corners in world space BL, BR, TR, TL; uv of BL and TR corners.

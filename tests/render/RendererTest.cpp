@@ -393,7 +393,14 @@ TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
         red->setPosition(100, 75);
         next->addChild(red);
         director->replaceScene(c.fade ? engine::TransitionFade::create(1.0f, next) : next);
-        for (int f = 0; f < (c.fade ? 40 : 1); ++f)
+        if (c.fade) {
+            // Before its middle the fade still shows the old scene: its pictures stay.
+            for (int f = 0; f < 10; ++f)
+                director->mainLoop(1.0f / 60);
+            ASSERT_TRUE(renderer().paint({director->getRunningScene()}, kW, kH, px));
+            EXPECT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
+        }
+        for (int f = 0; f < (c.fade ? 30 : 1); ++f)
             director->mainLoop(1.0f / 60);
         ASSERT_EQ(director->getRunningScene() == next, !c.fade);
         ASSERT_TRUE(renderer().paint({next}, kW, kH, px));

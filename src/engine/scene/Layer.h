@@ -84,6 +84,9 @@ public:
     const char* getDescriptionType() const override { return "Scene"; }
     /// The band fill of its first child, the screen's layer.
     Sprite* getBandFill() const override;
+    bool isScreenRoot() const override { return true; }
+    /// The scene whose pictures the screen shows now: this one (a transition changes it).
+    virtual const Scene* getSceneOnShow() const { return this; }
 
 public:
     Scene();

@@ -171,6 +171,9 @@ public:
     /// While this node is the screen on show, the sprite whose edge columns (or rows) are carried
     /// on into the bands beside a design area that keeps its shape; none for a plain node.
     virtual Sprite* getBandFill() const { return nullptr; }
+    /// True for the root of a screen (a scene): drawn alone and without a parent, it is a whole
+    /// frame, its design area laid out as on screen and its band fill beside it.
+    virtual bool isScreenRoot() const { return false; }
 
     // --- description (simulator dumps) -----------------------------------------------------
     /// Kind of node shown in dumps ("Node", "Sprite", "Layer", ...).

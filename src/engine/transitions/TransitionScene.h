@@ -33,6 +33,9 @@ public:
     void collectTextures(TextureUse& use) const override;
     /// The band fill of whichever of its two scenes is visible.
     Sprite* getBandFill() const override;
+    /// Itself while the outgoing scene is shown; past its middle, once the outgoing scene has
+    /// left, only the incoming one.
+    const Scene* getSceneOnShow() const override { return m_outLeft ? m_inScene : this; }
     /// The outgoing scene, then the incoming one over it (the transition's own children, a
     /// curtain or a mask, follow).
     void draw(DrawList& list, const AffineTransform& world, float opacity) const override;
