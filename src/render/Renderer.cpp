@@ -6,8 +6,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -900,14 +898,6 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
 
 bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int height,
                      std::vector<unsigned char>& rgba) {
-    struct T {
-        std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-        ~T() {
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            if (ms > 8 && std::getenv("ZB_PT")) std::fprintf(stderr, "paint %.1f ms\n", ms);
-        }
-    } timer_;
     if (width <= 0 || height <= 0 || !ensureGL()) return false;
     if (!m_fbo || m_fboW != width || m_fboH != height) {
         if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
