@@ -21,8 +21,6 @@ public:
     void finish();
     /// Hides the outgoing scene and shows the incoming one; the outgoing one is not shown again.
     void hideOutShowIn();
-    /// True once hideOutShowIn() has hidden the outgoing scene for good.
-    bool hasOutSceneLeft() const { return m_outLeft; }
     Scene* getInScene() const { return m_inScene; }
     Scene* getOutScene() const { return m_outScene; }
     float getDuration() const { return m_duration; }
