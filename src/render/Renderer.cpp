@@ -591,9 +591,15 @@ void Renderer::lookAtScene() {
 
 void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
     lookAtScene();
+    releaseUploadedWhere([keep](const Uploaded& up) {
+        return !keep(engine::TextureCache::getInstance().stateOf(up.texture.get()));
+    });
+}
+
+void Renderer::releaseUploadedWhere(const std::function<bool(const Uploaded&)>& drop) {
     size_t held = m_gpuTextures.size();
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (keep(engine::TextureCache::getInstance().stateOf(it->second.texture.get()))) {
+        if (!drop(it->second)) {
             ++it;
             continue;
         }
@@ -613,16 +619,8 @@ void Renderer::emptySparsePages() {
         if (const Page* page = m_pages[i].get())
             sparse[i] =
                 page->rows > 0 && page->packer.liveArea() * 2 < static_cast<long>(m_pageSize) * page->rows;
-    size_t held = m_gpuTextures.size();
-    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (it->second.page < 0 || !sparse[static_cast<size_t>(it->second.page)]) {
-            ++it;
-            continue;
-        }
-        releaseSlot(it->second, true);
-        it = m_uploaded.erase(it);
-    }
-    if (m_gpuTextures.size() < held) unbindDeletedTextures();
+    releaseUploadedWhere(
+        [&sparse](const Uploaded& up) { return up.page >= 0 && sparse[static_cast<size_t>(up.page)]; });
 }
 
 void Renderer::unbindDeletedTextures() {

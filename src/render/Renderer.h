@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -170,6 +171,8 @@ private:
     bool isWanted(const engine::Texture2D* texture) const;
     /// Looks at what the scene shows, then frees every GPU copy whose state `keep` refuses.
     void releaseUploadedUnless(bool (*keep)(engine::TextureState));
+    /// Frees every GPU copy `drop` picks, then lets the driver go of their storage.
+    void releaseUploadedWhere(const std::function<bool(const Uploaded&)>& drop);
     /// Draws nothing with a texel of its own bound, so that the driver lets go of deleted
     /// textures the last batch still named.
     void unbindDeletedTextures();
