@@ -10,6 +10,7 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/Globals.h"
+#include "game/app/LanguageStrings.h"
 
 namespace game {
 namespace {
@@ -67,6 +68,7 @@ void endGameAndResetState() {
     engine::TextureCache::getInstance().removeAllTextures();
     engine::UserDefault::reset();
     resetGlobals();
+    forgetTranslatedStrings();
     g_fit = ScreenFit::Exact;
 }
 

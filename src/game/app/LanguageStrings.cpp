@@ -1,8 +1,10 @@
 #include "game/app/LanguageStrings.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Application.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/store/Plist.h"
 #include "engine/store/UserDefault.h"
@@ -14,7 +16,28 @@ namespace game {
 namespace {
 // Device codes by LanguageID; index 10, English, takes every other code.
 constexpr const char* kDeviceCodes[] = {"zh", "fr", "de", "es", "ru", "ko", "ja", "nl", "ar", "hi"};
+
+// The translated strings, read once a run: a screen asks for many captions as it is built (the
+// parental gate and the grown-ups' corner a dozen each time they open). Kept with the data folder
+// they were read from, so that another folder is read afresh.
+struct TranslatedStrings {
+    std::string assetRoot;
+    engine::PlistValue table;
+};
+std::optional<TranslatedStrings> g_translatedStrings;
+constexpr const char* kStringsFile = "MultiLanguage.plist";
 } // namespace
+
+const engine::PlistValue& translatedStrings() {
+    std::string root = engine::FileUtils::getInstance().getAssetRoot();
+    if (!g_translatedStrings || g_translatedStrings->assetRoot != root)
+        g_translatedStrings = TranslatedStrings{std::move(root), engine::plist::load(kStringsFile)};
+    return g_translatedStrings->table;
+}
+
+void forgetTranslatedStrings() {
+    g_translatedStrings.reset();
+}
 
 int languageIdForDeviceCode(const std::string& code) {
     for (int i = 0; i < 10; ++i)
@@ -60,8 +83,7 @@ void applyDeviceLanguage() {
 std::string OrbMultiLanguageString(const std::string& key) {
     int id = 10;
     if (game::storedLanguage(id)) LanguageID = id;
-    engine::PlistValue strings = engine::plist::load("MultiLanguage.plist");
-    const engine::PlistValue& entry = strings[key][static_cast<size_t>(LanguageID)];
+    const engine::PlistValue& entry = game::translatedStrings()[key][static_cast<size_t>(LanguageID)];
     if (!entry.isString()) {
         engine::log("MultiLanguage.plist: no text for '%s' in language %d; showing the key", key.c_str(),
                     LanguageID);

@@ -3,8 +3,10 @@
 
 #include <string>
 
-/// The translated text of `key` in the current language, read from "MultiLanguage.plist" at
-/// every call. A key the file lacks (or a short array, or a missing file) gives the key itself.
+#include "engine/store/Plist.h"
+
+/// The translated text of `key` in the current language, from "MultiLanguage.plist" (read at
+/// the first call of a run). A key the file lacks (or a short array, or a missing file) gives the key itself.
 std::string OrbMultiLanguageString(const std::string& key);
 
 namespace game {
@@ -19,6 +21,12 @@ std::string languageCode(int id);
 void applyLanguageAtStart();
 /// The same, with its log line (the title screen does this each time it is built).
 void applyDeviceLanguage();
+/// Every translated string by key, one entry per LanguageID, read from "MultiLanguage.plist" at
+/// the first call after start, after forgetTranslatedStrings() or in another data folder (an empty
+/// table if unreadable).
+const engine::PlistValue& translatedStrings();
+/// Drops the table read by translatedStrings(), so that the next game run reads the file again.
+void forgetTranslatedStrings();
 /// The stored language choice, if the child made one (an index outside 0..10 reads as 10).
 bool storedLanguage(int& id);
 
