@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,12 @@
 
 namespace skeleton {
 namespace {
+// A skeleton as parsed, with the texts it was parsed from.
+struct ParsedSkeleton {
+    std::string jsonText;
+    std::string atlasText;
+    std::shared_ptr<const SkeletonData> data;
+};
 
 // File order matters (draw order, animation order), so objects keep the order they were read in.
 using Json = nlohmann::ordered_json;
@@ -412,7 +419,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
     auto jsonText = files.readDataFile(jsonFile);
     auto atlasText = files.readDataFile(atlasFile);
     if (!jsonText || !atlasText) return nullptr;
-    return parse(*jsonText, jsonFile, *atlasText, atlasFile, scale);
+    // A screen makes the same characters on every visit (Phase 1 on every round): a skeleton
+    // read again with the same bytes is the one parsed before; other bytes are parsed afresh.
+    static std::map<std::tuple<std::string, std::string, float>, ParsedSkeleton> parsed;
+    ParsedSkeleton& known = parsed[{jsonFile, atlasFile, scale}];
+    if (known.data && known.jsonText == *jsonText && known.atlasText == *atlasText) return known.data;
+    auto data = parse(*jsonText, jsonFile, *atlasText, atlasFile, scale);
+    if (data) known = {std::move(*jsonText), std::move(*atlasText), data};
+    return data;
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& jsonText,

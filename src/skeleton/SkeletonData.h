@@ -109,7 +109,8 @@ struct SkeletonData {
 
     /// Reads a skeleton file and its atlas at `scale`. Every fault (missing file, malformed
     /// JSON, wrong types, unknown names, numbers out of range, regions outside the page) is
-    /// logged with the file's name and gives null.
+    /// logged with the file's name and gives null. Files read again with the bytes of an earlier
+    /// load at the same scale give that load's skeleton, shared.
     static std::shared_ptr<const SkeletonData> load(const std::string& jsonFile, const std::string& atlasFile,
                                                     float scale);
     /// The same from texts already read (the names are used in log lines and to place the page).
