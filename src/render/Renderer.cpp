@@ -951,10 +951,14 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
     if (m_viewportW > 0 && m_viewportH > 0) ZB_GL(glViewport(0, 0, m_viewportW, m_viewportH));
     // GL rows run bottom to top and hold premultiplied colour; PNG wants the opposite of both.
-    for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(rgba.begin() + static_cast<long>(y * stride),
-                         rgba.begin() + static_cast<long>((y + 1) * stride),
-                         rgba.begin() + static_cast<long>((height - 1 - y) * stride));
+    std::vector<unsigned char> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = rgba.data() + static_cast<size_t>(y) * stride;
+        unsigned char* bottom = rgba.data() + static_cast<size_t>(height - 1 - y) * stride;
+        std::memcpy(row.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, row.data(), stride);
+    }
     for (size_t i = 0; i < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255 || a == 0) continue;
