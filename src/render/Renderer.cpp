@@ -90,30 +90,6 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-// A texture of its own, or 0 (logged with `what`) when the driver refuses the picture.
-GLuint makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565 = false) {
-    GLuint t = 0;
-    glUploadFailed(); // errors of earlier calls are not this upload's
-    ZB_GL(glGenTextures(1, &t));
-    ZB_GL(glBindTexture(GL_TEXTURE_2D, t));
-    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    if (rgb565)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    if (unsigned error = glUploadFailed()) {
-        engine::log("render: cannot upload %s (%dx%d): %s; it is not drawn", what, w, h,
-                    glErrorName(error).c_str());
-        glDeleteTextures(1, &t);
-        return 0;
-    }
-    return t;
-}
-
 // True when every one of the RGBA pixels is opaque.
 bool allOpaque(const unsigned char* rgba, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i)
@@ -234,7 +210,7 @@ void Renderer::reloadGLState() {
     m_program = m_vbo = m_ibo = 0;
     m_fbo = m_fboColor = m_unbindTexel = 0;
     m_fboW = m_fboH = 0;
-    m_glTexture = 0;
+    forgetBoundTexture();
     m_labels.clear();
     m_gpuTextures.clear();
     for (auto& page : m_pages)
@@ -272,7 +248,6 @@ unsigned Renderer::makePageTexture(Page& page) {
     page.whiteV = 1.5f / static_cast<float>(page.rows);
     page.name = newTexture(GpuUse::Page, m_pageSize, page.rows, nullptr, "an atlas page");
     if (!page.name) return 0;
-    m_glTexture = page.name;
     // Cleared to transparent a band at a time, so that no page-sized buffer is needed.
     constexpr int kBand = 64;
     std::vector<unsigned char> clear(static_cast<size_t>(m_pageSize) * kBand * 4, 0);
@@ -315,8 +290,7 @@ bool Renderer::store(Uploaded& u, int w, int h) {
     }
     if (!name) return false;
     glUploadFailed(); // errors of earlier calls are not this upload's
-    ZB_GL(glBindTexture(GL_TEXTURE_2D, name));
-    m_glTexture = name;
+    bindTexture(name);
     ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     std::vector<unsigned char> padded;
     std::vector<uint16_t> packed;
@@ -377,6 +351,45 @@ void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
     u.texture->m_gpuHandle = 0;
 }
 
+unsigned Renderer::makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565) {
+    GLuint t = 0;
+    glUploadFailed(); // errors of earlier calls are not this upload's
+    ZB_GL(glGenTextures(1, &t));
+    bindTexture(t);
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    ZB_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    ZB_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    if (rgb565)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (unsigned error = glUploadFailed()) {
+        engine::log("render: cannot upload %s (%dx%d): %s; it is not drawn", what, w, h,
+                    glErrorName(error).c_str());
+        deleteGlTexture(t);
+        return 0;
+    }
+    return t;
+}
+
+void Renderer::bindTexture(unsigned name) {
+    if (name == m_boundTexture) return;
+    ZB_GL(glBindTexture(GL_TEXTURE_2D, name));
+    m_boundTexture = name;
+}
+
+void Renderer::forgetBoundTexture() {
+    m_boundTexture = kUnknownBinding;
+}
+
+void Renderer::deleteGlTexture(unsigned name) {
+    ZB_GL(glDeleteTextures(1, &name));
+    // GL binds nothing in place of a bound texture that is deleted.
+    if (m_boundTexture == name) m_boundTexture = 0;
+}
+
 unsigned Renderer::newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565) {
     unsigned name = makeTexture(w, h, pixels, what, rgb565);
     if (name) m_gpuTextures[name] = {use, static_cast<long>(w) * h * (rgb565 ? 2 : 4), rgb565};
@@ -385,7 +398,7 @@ unsigned Renderer::newTexture(GpuUse use, int w, int h, const void* pixels, cons
 
 void Renderer::deleteTexture(unsigned& name) {
     if (!name) return;
-    ZB_GL(glDeleteTextures(1, &name));
+    deleteGlTexture(name);
     m_gpuTextures.erase(name);
     name = 0;
 }
@@ -428,7 +441,7 @@ void Renderer::growPage(int index, int rows) {
         ZB_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0));
         bool copied = ZB_GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) == GL_FRAMEBUFFER_COMPLETE;
         if (copied) {
-            ZB_GL(glBindTexture(GL_TEXTURE_2D, page.name));
+            bindTexture(page.name);
             ZB_GL(glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_pageSize, oldRows));
         }
         ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
@@ -633,8 +646,7 @@ void Renderer::unbindDeletedTextures() {
         m_unbindTexel = makeTexture(1, 1, clear, "the unbinding texel");
         if (!m_unbindTexel) return;
     }
-    ZB_GL(glBindTexture(GL_TEXTURE_2D, m_unbindTexel));
-    m_glTexture = m_unbindTexel;
+    bindTexture(m_unbindTexel);
     const Vertex none[4] = {};
     ZB_GL(glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW));
     ZB_GL(glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr));
@@ -710,7 +722,8 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, 
     ZB_GL(glEnable(GL_BLEND));
     ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     m_glBlend = Blend::Alpha;
-    m_glTexture = 0;
+    // Another renderer on the same context, or the host, may have bound any texture since.
+    forgetBoundTexture();
 }
 
 void Renderer::endFrame() {
@@ -723,10 +736,7 @@ void Renderer::endFrame() {
 
 void Renderer::flush() {
     if (m_vertices.empty()) return;
-    if (m_glTexture != m_batchTexture) {
-        ZB_GL(glBindTexture(GL_TEXTURE_2D, m_batchTexture));
-        m_glTexture = m_batchTexture;
-    }
+    bindTexture(m_batchTexture);
     if (m_glBlend != m_batchBlend) {
         if (m_batchBlend == Blend::Additive)
             ZB_GL(glBlendFunc(GL_ONE, GL_ONE));
@@ -873,7 +883,6 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
         LabelTexture e;
         if (img.width > 0 && img.height > 0) {
             e.name = newTexture(GpuUse::Label, img.width, img.height, img.rgba.data(), "a label's text");
-            m_glTexture = e.name;
             e.width = img.width;
             e.height = img.height;
         }
@@ -901,7 +910,6 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
         deleteTexture(m_fboColor);
         m_fboColor = newTexture(GpuUse::Target, width, height, nullptr, "the off-screen target");
-        m_glTexture = m_fboColor;
         ZB_GL(glGenFramebuffers(1, &m_fbo));
         ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
         ZB_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboColor, 0));

@@ -139,6 +139,16 @@ private:
     Region upload(engine::Texture2D* texture);
     /// What a GL texture of this renderer is for.
     enum class GpuUse { Page, Picture, Label, Target };
+    /// A texture of its own, or 0 (logged with `what`) when the driver refuses the picture; it is
+    /// left bound. Not counted in textureMemory() (newTexture() counts).
+    unsigned makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565 = false);
+    /// Binds `name` to the texture unit unless it is bound already. Every bind goes through here,
+    /// so that what the renderer believes is bound is what GL has bound.
+    void bindTexture(unsigned name);
+    /// Binds again at the next bindTexture(), whatever it names: someone else may have bound.
+    void forgetBoundTexture();
+    /// Deletes a GL texture; when it was the bound one, GL (and so the cache) binds nothing.
+    void deleteGlTexture(unsigned name);
     /// makeTexture() and notes the texture's memory; deleteTexture() deletes it and clears `name`.
     unsigned newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565 = false);
     void deleteTexture(unsigned& name);
@@ -195,7 +205,9 @@ private:
     unsigned m_batchTexture = 0;
     Blend m_batchBlend = Blend::Alpha;
     Blend m_glBlend = Blend::Alpha;
-    unsigned m_glTexture = 0;
+    /// The texture GL has bound, as bindTexture() knows it (kUnknownBinding: not known).
+    static constexpr unsigned kUnknownBinding = ~0u;
+    unsigned m_boundTexture = kUnknownBinding;
     int m_drawCalls = 0, m_quads = 0;
     int m_lastDrawCalls = 0, m_lastQuads = 0;
     unsigned long m_frame = 0;

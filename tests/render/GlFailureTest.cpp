@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <mutex>
@@ -25,6 +26,32 @@
 #include "render/TextRenderer.h"
 
 namespace {
+// The width of texture the driver below refuses (0: it refuses none).
+int g_refusedTextureWidth = 0;
+} // namespace
+
+// A driver that refuses textures of one width: this program's glTexImage2D stands in front of
+// the GL library's and passes every call on, one of that width with a width the driver answers
+// with GL_INVALID_VALUE, as a driver that cannot hold it would.
+extern "C" GL_APICALL void GL_APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalformat,
+                                                    GLsizei width, GLsizei height, GLint border,
+                                                    GLenum format, GLenum type, const void* pixels) {
+    using Call = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+    static const auto driver = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    if (g_refusedTextureWidth > 0 && width == g_refusedTextureWidth) width = -1;
+    driver(target, level, internalformat, width, height, border, format, type, pixels);
+}
+
+namespace {
+
+// Makes the driver refuse textures `width` pixels wide while it lives.
+class RefusingDriver {
+public:
+    explicit RefusingDriver(int width) { g_refusedTextureWidth = width; }
+    ~RefusingDriver() { g_refusedTextureWidth = 0; }
+    RefusingDriver(const RefusingDriver&) = delete;
+    RefusingDriver& operator=(const RefusingDriver&) = delete;
+};
 
 // Every log line while it lives.
 class LogLines {
@@ -181,6 +208,36 @@ TEST_F(GlFailureTest, AnImageTheDriverRefusesIsLoggedOnceAndTheRestIsDrawn) {
     const unsigned char* p = &px[(static_cast<size_t>(63 - 20) * 64 + 32) * 4];
     EXPECT_EQ(p[0], 255);
     EXPECT_EQ(p[1], 0);
+}
+
+// A picture too large for a page gets a texture of its own; when the driver refuses it, the
+// page's sprites drawn in the same frame, before it or after it, still draw from their page.
+TEST_F(GlFailureTest, APictureOfItsOwnTheDriverRefusesLeavesThePageSpritesDrawn) {
+    picture("glfailure-red.png", 16, 16, 255, 0, 0);
+    picture("glfailure-wide.png", 1500, 4, 0, 255, 0);
+    for (bool wideFirst : {false, true}) {
+        SCOPED_TRACE(wideFirst ? "refused picture drawn first" : "refused picture drawn last");
+        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+        auto* red = engine::Sprite::create("glfailure-red.png");
+        red->setPosition(32, 20);
+        auto* wide = engine::Sprite::create("glfailure-wide.png");
+        wide->setPosition(32, 48);
+        scene->addChild(wideFirst ? wide : red);
+        scene->addChild(wideFirst ? red : wide);
+
+        RefusingDriver driver(1500);
+        LogLines log;
+        render::Renderer renderer;
+        std::vector<unsigned char> px;
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(renderer.paint({scene.get()}, 64, 64, px));
+            // Row 43 from the top is design y 20.
+            const unsigned char* p = &px[(static_cast<size_t>(63 - 20) * 64 + 32) * 4];
+            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
+        }
+        EXPECT_EQ(log.containing("glfailure-wide.png (1500x4)").size(), 1u);
+    }
 }
 
 #ifndef NDEBUG
