@@ -1,5 +1,7 @@
-// Shared pieces of the fuzz targets: a quiet engine, and a private asset folder into which a
-// target writes its input as a data file for the loaders that read files by name.
+// Shared pieces of the fuzz targets: a quiet engine, a private asset folder into which a target
+// writes its input as a data file for the loaders that read files by name, and (from
+// tests/support/SmallStack.h) the phone's stack the readers run on, so that nesting that would
+// overflow a phone's game thread crashes here too, at a few kilobytes of input.
 #pragma once
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "tests/support/SmallStack.h"
 
 namespace fuzz {
 

@@ -1,5 +1,5 @@
-// Fuzz target: the property-list reader. Any bytes give a value or "none", and every value
-// can be walked and converted.
+// Fuzz target: the property-list reader, on a phone's stack. Any bytes give a value or "none",
+// and every value can be walked and converted.
 #include "engine/store/Plist.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -26,7 +26,9 @@ size_t walk(const engine::PlistValue& v, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietEngineWithAssetFolder();
-    engine::PlistValue v = engine::plist::parse(fuzz::text(data, size), "fuzz.plist");
-    walk(v, 0);
+    zbtest::onSmallStack([&] {
+        engine::PlistValue v = engine::plist::parse(fuzz::text(data, size), "fuzz.plist");
+        walk(v, 0);
+    });
     return 0;
 }

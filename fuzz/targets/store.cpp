@@ -1,5 +1,5 @@
-// Fuzz target: the store file's reader. What it accepts it must write back so that it reads
-// again as the same values.
+// Fuzz target: the store file's reader, on a phone's stack. What it accepts it must write back
+// so that it reads again as the same values.
 #include <cstdlib>
 #include <map>
 
@@ -8,9 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietEngineWithAssetFolder();
-    std::map<std::string, engine::UserDefault::Value> values, again;
-    if (!engine::UserDefault::parse(fuzz::text(data, size), "UserDefault.json", values)) return 0;
-    const std::string written = engine::UserDefault::serialise(values);
-    if (!engine::UserDefault::parse(written, "UserDefault.json", again) || again != values) std::abort();
+    zbtest::onSmallStack([&] {
+        std::map<std::string, engine::UserDefault::Value> values, again;
+        if (!engine::UserDefault::parse(fuzz::text(data, size), "UserDefault.json", values)) return;
+        const std::string written = engine::UserDefault::serialise(values);
+        if (!engine::UserDefault::parse(written, "UserDefault.json", again) || again != values) std::abort();
+    });
     return 0;
 }

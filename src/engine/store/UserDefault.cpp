@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -68,6 +69,95 @@ std::string describeSyntaxError(const std::string& text, size_t offset) {
         std::snprintf(shown, sizeof shown, "unexpected byte 0x%02x", c);
     return shown;
 }
+
+// A text cut to a length a log line can carry: a damaged file may hold a key or a string of a
+// megabyte.
+std::string shortened(const std::string& text) {
+    constexpr size_t kShown = 40;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
+// Reads the store's format as the parser goes: one flat object of 32-bit integers and booleans.
+// It stops at the first value of any other kind, so an array or object inside the object is
+// refused as it opens and nesting, however deep, costs neither stack nor memory (the parser
+// itself keeps its levels on the heap).
+class FlatStoreReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    struct Fault {
+        enum Kind { Syntax, TopLevel, BadValue } kind = Syntax;
+        size_t offset = 0; // Syntax: the 0-based byte where parsing stopped
+        std::string key;   // BadValue: the key that holds it
+        std::string what;  // TopLevel: the kind of value ("an array"); BadValue: the value, shortened
+    };
+
+    std::map<std::string, UserDefault::Value> takeValues() { return std::move(m_values); }
+    const Fault& fault() const { return m_fault; }
+
+    bool null() override { return found(std::nullopt, "a null", "null"); }
+    bool boolean(bool v) override { return found(v, "a boolean", ""); }
+    bool number_integer(number_integer_t v) override {
+        const bool fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        return found(fits ? std::optional<UserDefault::Value>(static_cast<int>(v)) : std::nullopt, "a number",
+                     std::to_string(v));
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        const bool fits = v <= number_unsigned_t(std::numeric_limits<int>::max());
+        return found(fits ? std::optional<UserDefault::Value>(static_cast<int>(v)) : std::nullopt, "a number",
+                     std::to_string(v));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        return found(std::nullopt, "a number", shortened(text));
+    }
+    bool string(string_t& v) override { return found(std::nullopt, "a string", "\"" + shortened(v) + "\""); }
+    bool binary(binary_t&) override { return found(std::nullopt, "binary data", "binary data"); }
+    bool start_object(std::size_t) override {
+        if (m_level != Level::Outside) return found(std::nullopt, "an object", "an object");
+        m_level = Level::InObject;
+        return true;
+    }
+    bool key(string_t& k) override {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        m_level = Level::Done;
+        return true;
+    }
+    bool start_array(std::size_t) override { return found(std::nullopt, "an array", "an array"); }
+    bool end_array() override { return false; } // never reached: every array is refused as it opens
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        // Well-formed but beyond the parser's range: a number like 1e400.
+        if (dynamic_cast<const nlohmann::json::parse_error*>(&e) == nullptr)
+            return found(std::nullopt, "a number", "a number out of range");
+        // The parser counts the failing character from 1 (end of input counts as one more).
+        m_fault = {Fault::Syntax, position > 0 ? position - 1 : 0, {}, {}};
+        return false;
+    }
+
+private:
+    enum class Level { Outside, InObject, Done };
+
+    // A value where the parser is: kept when the store holds it, else the parse stops with the
+    // fault (the document's kind at the top level, the value as shown inside the object).
+    bool found(std::optional<UserDefault::Value> value, const char* kind, std::string shown) {
+        if (m_level != Level::InObject) {
+            m_fault = {Fault::TopLevel, 0, {}, kind};
+            return false;
+        }
+        if (!value) {
+            m_fault = {Fault::BadValue, 0, m_key, std::move(shown)};
+            return false;
+        }
+        m_values[m_key] = *value;
+        return true;
+    }
+
+    Level m_level = Level::Outside;
+    std::string m_key;
+    std::map<std::string, UserDefault::Value> m_values;
+    Fault m_fault;
+};
 
 // The background writer of write-behind flushes. Only the newest data of a path matters: a
 // flush that comes while an older one still waits replaces it.
@@ -185,46 +275,24 @@ void UserDefault::setBoolForKey(const char* key, bool value) {
 
 bool UserDefault::parse(const std::string& text, const std::string& name, std::map<std::string, Value>& out) {
     out.clear();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser counts the failing character from 1 (end of input counts as one more);
-        // the log gives the 0-based offset and what is there.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), offset,
-            describeSyntaxError(text, offset).c_str());
-        return false;
-    } catch (const nlohmann::json::exception& e) {
-        // Well-formed but out of the parser's range (a number like 1e400): no position is known.
-        log("UserDefault: cannot read '%s': %s", name.c_str(), e.what());
-        return false;
+    FlatStoreReader reader;
+    if (nlohmann::json::sax_parse(text, &reader)) {
+        out = reader.takeValues();
+        return true;
     }
-    if (!doc.is_object()) {
+    const FlatStoreReader::Fault& fault = reader.fault();
+    if (fault.kind == FlatStoreReader::Fault::Syntax) {
+        log("UserDefault: cannot read '%s' at byte %zu: %s", name.c_str(), fault.offset,
+            describeSyntaxError(text, fault.offset).c_str());
+    } else if (fault.kind == FlatStoreReader::Fault::TopLevel) {
         size_t start = text.find_first_not_of(" \t\r\n");
-        log("UserDefault: cannot read '%s' at byte %zu: the top level is not an object but %s %s",
-            name.c_str(), start == std::string::npos ? size_t(0) : start, doc.is_array() ? "an" : "a",
-            doc.type_name());
-        return false;
+        log("UserDefault: cannot read '%s' at byte %zu: the top level is not an object but %s", name.c_str(),
+            start == std::string::npos ? size_t(0) : start, fault.what.c_str());
+    } else {
+        log("UserDefault: cannot read '%s': key '%s' holds %s, not a 32-bit integer or a boolean",
+            name.c_str(), shortened(fault.key).c_str(), fault.what.c_str());
     }
-    std::map<std::string, Value> values;
-    for (const auto& [key, v] : doc.items()) {
-        if (v.is_boolean()) {
-            values[key] = v.get<bool>();
-        } else if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
-            values[key] = static_cast<int>(v.get<uint64_t>());
-        } else if (v.is_number_integer() && !v.is_number_unsigned() &&
-                   v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                   v.get<int64_t>() <= std::numeric_limits<int>::max()) {
-            values[key] = static_cast<int>(v.get<int64_t>());
-        } else {
-            log("UserDefault: cannot read '%s': key '%s' holds %s, not a 32-bit integer or a boolean",
-                name.c_str(), key.c_str(), v.dump().c_str());
-            return false;
-        }
-    }
-    out = std::move(values);
-    return true;
+    return false;
 }
 
 std::string UserDefault::serialise(const std::map<std::string, Value>& values) {

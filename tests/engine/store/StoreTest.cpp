@@ -133,7 +133,10 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
         {"real value", "{\"a\": 1, \"b\": 1.5}", "'b'"},
         {"string value", "{\"a\": \"1\"}", "'a'"},
         {"null value", "{\"a\": null}", "'a'"},
-        {"nested object", "{\"a\": {\"b\": 1}}", "'a'"},
+        {"nested object", "{\"a\": {\"b\": 1}}", "key 'a' holds an object"},
+        {"nested arrays", "{\"a\": 1, \"zz\": [[[[[[1]]]]]]}", "key 'zz' holds an array"},
+        {"long string", "{\"a\": \"0123456789012345678901234567890123456789 and on\"}",
+         "key 'a' holds \"0123456789012345678901234567890123456789...\""},
         {"above 32 bits", "{\"a\": 2147483648}", "'a'"},
         {"below 32 bits", "{\"a\": -2147483649}", "'a'"},
     };
