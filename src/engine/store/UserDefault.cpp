@@ -22,6 +22,11 @@ namespace engine {
 
 namespace {
 
+std::function<bool(const std::string&)>& gameKeys() {
+    static std::function<bool(const std::string&)> isGameKey;
+    return isGameKey;
+}
+
 std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> slot;
     return slot;
@@ -334,10 +339,38 @@ void UserDefault::load() {
         aside.c_str(), moved.cause.c_str());
 }
 
+std::string UserDefault::fileText() {
+    std::string text = serialise(m_values);
+    if (text.size() <= kFileLimit) return text;
+    const size_t before = text.size();
+    std::vector<std::string> dropped;
+    if (gameKeys()) {
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            if (gameKeys()(it->first)) {
+                ++it;
+                continue;
+            }
+            dropped.push_back(it->first);
+            it = m_values.erase(it);
+        }
+        text = serialise(m_values);
+    }
+    if (!dropped.empty())
+        log("UserDefault: the store would be %zu bytes, over the %zu its reader takes: dropped %zu keys the "
+            "game "
+            "does not use (the first '%s')",
+            before, kFileLimit, dropped.size(), shortened(dropped.front()).c_str());
+    if (text.size() <= kFileLimit) return text;
+    log("UserDefault: cannot write '%s': the game's own keys are %zu bytes, over the %zu its reader takes",
+        m_path.c_str(), text.size(), kFileLimit);
+    return "";
+}
+
 bool UserDefault::flush() {
     if (trace::enabled()) trace::emit("store.flush");
     if (m_keepFile) return false;
-    std::string data = serialise(m_values);
+    std::string data = fileText();
+    if (data.empty()) return false;
     if (writeBehind().enabled()) {
         writeBehind().queue(m_path, std::move(data));
         return true;
@@ -351,6 +384,10 @@ void UserDefault::setWriteBehind(bool on) {
 
 void UserDefault::waitForWrites() {
     writeBehind().wait();
+}
+
+void UserDefault::setGameKeys(std::function<bool(const std::string& key)> isGameKey) {
+    gameKeys() = std::move(isGameKey);
 }
 
 } // namespace engine

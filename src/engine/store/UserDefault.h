@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -39,6 +40,11 @@ public:
     static void setWriteBehind(bool on);
     /// Blocks until every flush so far is written (reset() and a host going away call it).
     static void waitForWrites();
+    /// Tells the store which keys the game uses (its progress, record and settings). A flush
+    /// whose file would pass kFileLimit, which only a foreign or damaged file leads to, drops
+    /// every other key (and logs it) so that the file it writes reads again; a file still over
+    /// the limit is not written. Unset, every key counts as the game's.
+    static void setGameKeys(std::function<bool(const std::string& key)> isGameKey);
     /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;
 
@@ -51,6 +57,9 @@ public:
 private:
     UserDefault();
     void load();
+    // The file's text for a flush: the values as they are, or without the keys the game does not
+    // use when they would pass the read limit. Empty when even the game's keys would pass it.
+    std::string fileText();
     std::string m_path;
     std::map<std::string, Value> m_values;
     // The file could not be read nor set aside: it stays untouched for this run.

@@ -9,6 +9,7 @@
 #include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
+#include "game/app/StoreKeys.h"
 #include "game/bridge/GoogleAnalytics.h"
 #include "game/screens/SplashActivity.h"
 
@@ -44,6 +45,7 @@ void GameApp::classifyWindow(float width, float height) {
 
 bool GameApp::applicationDidFinishLaunching() {
     GoogleAnalytics::setTrackerWithTrackingId(ZB_ANALYTICS_ID);
+    engine::UserDefault::setGameKeys(game::isGameStoreKey);
 
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         UserDefault::setWriteBehind(false);
+        UserDefault::setGameKeys(nullptr);
         UserDefault::reset();
     }
 
@@ -308,6 +310,54 @@ TEST_F(StoreTest, WriteBehindFlushesEndInTheNewestFileAndLogFailures) {
     UserDefault::getInstance().flush();
     UserDefault::setWriteBehind(false);
     EXPECT_EQ(nlohmann::json::parse(readFile(storeFile()))["DoneValOfPhase2"], 52);
+}
+
+// A foreign or damaged file can bring the store near its read limit; a flush never writes a file
+// the reader would refuse. Keys the game does not use go first; the game's own never do.
+TEST_F(StoreTest, AFlushNeverWritesAFileTheReaderWouldRefuse) {
+    // Compact as a foreign writer leaves it, within the limit; written two-space indented, past it.
+    std::string foreign = "{\"DoneValOfPhase1\":4,\"flag\":true";
+    for (int i = 0; foreign.size() < UserDefault::kFileLimit - 64; ++i)
+        foreign += ",\"x" + std::to_string(i) + "\":" + std::to_string(i);
+    foreign += "}";
+    struct Case {
+        const char* label;
+        bool gameKeysKnown;
+        bool written;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"the game's keys known", true, true, "dropped"},
+        {"no key known as the game's", false, false, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UserDefault::setGameKeys(c.gameKeysKnown ? std::function<bool(const std::string&)>(
+                                                       [](const std::string& k) { return k[0] != 'x'; })
+                                                 : nullptr);
+        writeFile(storeFile(), foreign);
+        m_trace.clear();
+        UserDefault& store = reload();
+        ASSERT_EQ(store.getIntegerForKey("DoneValOfPhase1"), 4) << "the file reads";
+        store.setIntegerForKey("DoneValOfPhase2", 2);
+        EXPECT_EQ(store.flush(), c.written);
+        EXPECT_TRUE(anyLineHas(m_trace.logs(), {c.logPart})) << testing::PrintToString(m_trace.logs());
+
+        const std::string file = readFile(storeFile());
+        EXPECT_LE(file.size(), UserDefault::kFileLimit);
+        UserDefault& again = reload();
+        EXPECT_EQ(again.getIntegerForKey("DoneValOfPhase1"), 4);
+        EXPECT_TRUE(again.getBoolForKey("flag"));
+        EXPECT_EQ(again.getIntegerForKey("DoneValOfPhase2", -1), c.written ? 2 : -1);
+        EXPECT_EQ(again.getIntegerForKey("x7", -1), c.written ? -1 : 7);
+        EXPECT_FALSE(fs::exists(storeFile() + ".tmp"));
+    }
+    // Within the limit, keys the game does not use are kept as they are.
+    UserDefault::setGameKeys([](const std::string& k) { return k[0] != 'x'; });
+    writeFile(storeFile(), "{\"x1\": 1}");
+    reload().setIntegerForKey("DoneValOfPhase1", 1);
+    ASSERT_TRUE(UserDefault::getInstance().flush());
+    EXPECT_EQ(reload().getIntegerForKey("x1"), 1);
 }
 
 TEST(StoreFormat, SerialiseAndParseAgree) {
