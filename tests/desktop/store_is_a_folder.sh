@@ -12,6 +12,6 @@ fail() { echo "$out"; echo "store_is_a_folder: $1"; exit 1; }
 [ $status -eq 0 ] || fail "the game exited with status $status"
 grep -q "^desktop: [0-9]* frames" <<<"$out" || fail "the game did not play"
 grep -q "UserDefault: cannot read '$data/UserDefault.json': Is a directory" <<<"$out" || fail "the cause is not logged"
-[ -d "$data/UserDefault.json.corrupt/left by something else" ] || fail "the folder was not kept aside whole"
+[ -d "$data/UserDefault.json.corrupt.1/left by something else" ] || fail "the folder was not kept aside whole"
 grep -q '"isFirst_Install": 1' "$data/UserDefault.json" || fail "no good store was written"
 echo "store_is_a_folder: played, quit normally, folder kept aside"

@@ -71,22 +71,22 @@ const ReadFault kFaults[] = {
          writeStore(data, kStoreBefore);
          faulty.failReads("/UserDefault.json");
      },
-     "UserDefault.json': Input/output error", "UserDefault.json.corrupt"},
+     "UserDefault.json': Input/output error", "UserDefault.json.corrupt.1"},
     {"store that is a folder",
      [](zbtest::FaultyFileSystem&, const fs::path& data) {
          fs::create_directories(data / "UserDefault.json");
      },
-     "UserDefault.json': Is a directory", "UserDefault.json.corrupt"},
+     "UserDefault.json': Is a directory", "UserDefault.json.corrupt.1"},
     {"store over 1 MiB",
      [](zbtest::FaultyFileSystem&, const fs::path& data) {
          writeStore(data, kStoreBefore + std::string(engine::UserDefault::kFileLimit, ' '));
      },
-     "UserDefault.json': File too large", "UserDefault.json.corrupt"},
+     "UserDefault.json': File too large", "UserDefault.json.corrupt.1"},
     {"store that never ends",
      [](zbtest::FaultyFileSystem&, const fs::path& data) {
          fs::create_symlink("/dev/zero", data / "UserDefault.json");
      },
-     "UserDefault.json': not a regular file but a character device", "UserDefault.json.corrupt"},
+     "UserDefault.json': not a regular file but a character device", "UserDefault.json.corrupt.1"},
     {"store with an I/O error that cannot be set aside",
      [](zbtest::FaultyFileSystem& faulty, const fs::path& data) {
          writeStore(data, kStoreBefore);

@@ -326,17 +326,55 @@ void UserDefault::load() {
 
     // A file that cannot be read or understood is set aside, and the store starts empty.
     m_values.clear();
-    const std::string aside = m_path + ".corrupt";
-    FileStatus moved = files.rename(m_path, aside);
-    if (moved.ok()) {
-        log("UserDefault: kept the unreadable store aside as '%s' and started empty", aside.c_str());
-        return;
-    }
+    if (setAside()) return;
     // Where it cannot move, it stays as it is: no flush of this run replaces it.
     m_keepFile = true;
-    log("UserDefault: cannot move the unreadable store to '%s': %s; it stays in place and nothing is "
-        "stored until the next start",
-        aside.c_str(), moved.cause.c_str());
+}
+
+std::string UserDefault::corruptCopyPath(const std::string& storePath, int n) {
+    return storePath + ".corrupt." + std::to_string(n);
+}
+
+bool UserDefault::setAside() {
+    FileSystem& files = fileSystem();
+    // The copies move up one, the oldest goes (each a rename: no copy is ever half there).
+    files.remove(corruptCopyPath(m_path, kCorruptCopies));
+    for (int n = kCorruptCopies - 1; n >= 1; --n)
+        files.rename(corruptCopyPath(m_path, n), corruptCopyPath(m_path, n + 1));
+    const std::string aside = corruptCopyPath(m_path, 1);
+    FileStatus moved = files.rename(m_path, aside);
+    if (!moved.ok()) {
+        log("UserDefault: cannot move the unreadable store to '%s': %s; it stays in place and nothing is "
+            "stored until the next start",
+            aside.c_str(), moved.cause.c_str());
+        return false;
+    }
+    log("UserDefault: kept the unreadable store aside as '%s' and started empty", aside.c_str());
+
+    // Older copies stay while all of them together fit in kCorruptCopiesLimit; the first that
+    // does not goes with every older one. The newest stays whatever its size: it only moved.
+    auto sizeOf = [&](const std::string& path) {
+        FileRead r = files.read(path, kCorruptCopiesLimit);
+        if (r.status.error == FileError::TooLarge) return kCorruptCopiesLimit + 1;
+        return r.bytes.size(); // a folder or device counts for nothing: it holds no bytes of ours
+    };
+    size_t total = sizeOf(aside);
+    bool dropping = false;
+    for (int n = 2; n <= kCorruptCopies; ++n) {
+        const std::string copy = corruptCopyPath(m_path, n);
+        if (files.stat(copy).error == FileError::Missing) continue;
+        const size_t size = sizeOf(copy);
+        dropping = dropping || total + size > kCorruptCopiesLimit;
+        if (!dropping) {
+            total += size;
+            continue;
+        }
+        if (files.remove(copy).ok())
+            log("UserDefault: removed the older unreadable store '%s': the copies kept aside stay within %zu "
+                "bytes",
+                copy.c_str(), kCorruptCopiesLimit);
+    }
+    return true;
 }
 
 std::string UserDefault::fileText() {

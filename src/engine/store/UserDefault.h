@@ -17,6 +17,13 @@ public:
     /// Name of the store's file in the writable folder (its temporary and set-aside copies add
     /// a suffix to it).
     static constexpr const char* kFileName = "UserDefault.json";
+    /// A file that cannot be read is set aside as the copy 1 of its kind, the newest; older copies
+    /// move up one, and the oldest beyond kCorruptCopies goes.
+    static constexpr int kCorruptCopies = 3;
+    /// The copies together stay within this; older ones that would pass it go (the newest stays).
+    static constexpr size_t kCorruptCopiesLimit = kFileLimit;
+    /// The path of copy `n` (1..kCorruptCopies) of the store file at `storePath`: "….corrupt.1".
+    static std::string corruptCopyPath(const std::string& storePath, int n);
 
     /// The one store, backed by "UserDefault.json" in the writable folder (loaded on first use).
     static UserDefault& getInstance();
@@ -57,6 +64,8 @@ public:
 private:
     UserDefault();
     void load();
+    // Moves the unreadable file aside as the newest copy; false when it cannot move.
+    bool setAside();
     // The file's text for a flush: the values as they are, or without the keys the game does not
     // use when they would pass the read limit. Empty when even the game's keys would pass it.
     std::string fileText();

@@ -113,7 +113,7 @@ TEST_F(StoreTest, WritesAndFlushesGoToTheTrace) {
 TEST_F(StoreTest, AMissingFileIsAnEmptyStoreWithoutComplaint) {
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("isFirst_Install", 0), 0);
     EXPECT_TRUE(m_trace.logs().empty());
-    EXPECT_FALSE(fs::exists(storeFile() + ".corrupt"));
+    EXPECT_FALSE(fs::exists(storeFile() + ".corrupt.1"));
 }
 
 struct CorruptCase {
@@ -145,15 +145,15 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.label);
         m_trace.clear();
-        fs::remove(storeFile() + ".corrupt");
+        fs::remove(storeFile() + ".corrupt.1");
         writeFile(storeFile(), c.text);
 
         UserDefault& store = reload();
         EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
         EXPECT_FALSE(store.getBoolForKey("a", false));
         EXPECT_FALSE(fs::exists(storeFile()));
-        ASSERT_TRUE(fs::exists(storeFile() + ".corrupt"));
-        EXPECT_EQ(readFile(storeFile() + ".corrupt"), c.text);
+        ASSERT_TRUE(fs::exists(storeFile() + ".corrupt.1"));
+        EXPECT_EQ(readFile(storeFile() + ".corrupt.1"), c.text);
         EXPECT_TRUE(anyLineHas(m_trace.logs(), {storeFile(), c.logPart}))
             << testing::PrintToString(m_trace.logs());
     }
@@ -162,7 +162,45 @@ TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndReadAsEmpty) {
     UserDefault::getInstance().setIntegerForKey("a", 3);
     ASSERT_TRUE(UserDefault::getInstance().flush());
     EXPECT_EQ(reload().getIntegerForKey("a"), 3);
-    EXPECT_TRUE(fs::exists(storeFile() + ".corrupt"));
+    EXPECT_TRUE(fs::exists(storeFile() + ".corrupt.1"));
+}
+
+// Bad files one start after another: each is kept as the newest copy, the older ones move up and
+// the oldest beyond three goes; older copies go too when all together would pass 1 MiB.
+TEST_F(StoreTest, EachBadFileIsKeptAsTheNewestOfAFewCopies) {
+    auto copy = [&](int n) { return UserDefault::corruptCopyPath(storeFile(), n); };
+    auto copies = [&] {
+        std::vector<std::string> kept;
+        for (int n = 1; fs::exists(copy(n)); ++n)
+            kept.push_back(fs::file_size(copy(n)) > 64 ? std::to_string(fs::file_size(copy(n)))
+                                                       : readFile(copy(n)));
+        return kept;
+    };
+    const std::string big(600 * 1024, 'B'), bigger(700 * 1024, 'C');
+    struct Start {
+        std::string badFile;
+        std::vector<std::string> copiesAfter; // newest first; a long copy by its size
+    };
+    const Start starts[] = {
+        {"first", {"first"}},
+        {"second", {"second", "first"}},
+        {"third", {"third", "second", "first"}},
+        {"fourth", {"fourth", "third", "second"}},
+        {bigger, {"716800", "fourth", "third"}},
+        {big, {"614400"}},
+        {"fifth", {"fifth", "614400"}},
+        {std::string(UserDefault::kFileLimit + 1, 'D'), {"1048577"}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.badFile.substr(0, 8));
+        writeFile(storeFile(), start.badFile);
+        m_trace.clear();
+        EXPECT_EQ(reload().getIntegerForKey("a", -1), -1);
+        EXPECT_EQ(copies(), start.copiesAfter);
+        EXPECT_FALSE(fs::exists(copy(UserDefault::kCorruptCopies + 1)));
+        EXPECT_TRUE(anyLineHas(m_trace.logs(), {"kept the unreadable store aside as", copy(1)}));
+        EXPECT_FALSE(fs::exists(storeFile()));
+    }
 }
 
 // A file the store cannot read at all is a bad file too: whatever is in its place, the store
@@ -202,7 +240,7 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAndTheStoreStartsEmpty) {
         SCOPED_TRACE(c.label);
         zbtest::TempDir dir;
         engine::FileUtils::getInstance().setWritablePath(dir.path().string());
-        const std::string file = dir.file("UserDefault.json"), aside = file + ".corrupt";
+        const std::string file = dir.file("UserDefault.json"), aside = file + ".corrupt.1";
         {
             zbtest::FaultyFileSystem faulty;
             engine::ScopedFileSystem layer(faulty);
