@@ -17,6 +17,9 @@ from gi.repository import Pango, PangoCairo  # noqa: E402
 
 from generate import add  # noqa: E402
 
+# For the manifest: the libraries every picture is drawn with.
+DRAWN_WITH = "cairo %s, Pango %s" % (cairo.cairo_version_string(), Pango.version_string())
+
 # A palette that stays distinct for the common forms of colour blindness (after Okabe and Ito),
 # plus a few light tones for backgrounds. Where things must be told apart, a shape or pattern is
 # added as well, so that hue is never the only cue.
@@ -208,7 +211,7 @@ class Picture:
         path = os.path.join(out_dir, name)
         self.surface.flush()
         self.surface.write_to_png(path)
-        add(manifest, name, "%dx%d: %s" % (self.w, self.h, shows))
+        add(manifest, name, "%dx%d: %s" % (self.w, self.h, shows), made=[DRAWN_WITH])
 
 
 def shadow_picture(w, h, cx, cy, rx, ry, alpha=0.28):

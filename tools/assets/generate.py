@@ -3,7 +3,11 @@
 
 Each generator module in this folder (pictures, page_icons, skeletons, particles, sounds, languages, strings) has a
 function generate(out_dir, manifest) that writes its files and records each one in the manifest
-with add(manifest, name, description). The output is byte-for-byte the same on every run.
+with add(manifest, name, description, made). The output is byte-for-byte the same on every run.
+
+MANIFEST.json lists every file: its size, what it shows, the generator module that wrote it
+("by") and, where the module says, what made it ("made": the tools and their settings, one line
+a command, or the libraries that drew it).
 """
 import argparse
 import fcntl
@@ -15,8 +19,8 @@ import sys
 MODULES = ["pictures", "page_icons", "corner", "skeletons", "particles", "sounds", "languages", "strings"]
 
 
-def add(manifest, name, description):
-    manifest[name] = description
+def add(manifest, name, description, made=None):
+    manifest[name] = (description, made)
 
 
 def main():
@@ -35,6 +39,7 @@ def main():
 def generate_all(args):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     manifest = {}
+    writers = {}
     for name in MODULES:
         if args.only and name not in args.only:
             continue
@@ -45,11 +50,17 @@ def generate_all(args):
                 continue
             raise
         module.generate(args.out, manifest)
+        for file in manifest:
+            writers.setdefault(file, name + ".py")
     entries = []
     for name in sorted(manifest):
         path = os.path.join(args.out, name)
         size = os.path.getsize(path) if os.path.exists(path) else 0
-        entries.append({"file": name, "bytes": size, "shows": manifest[name]})
+        shows, made = manifest[name]
+        entry = {"file": name, "bytes": size, "shows": shows, "by": writers[name]}
+        if made:
+            entry["made"] = made
+        entries.append(entry)
     with open(os.path.join(args.out, "MANIFEST.json"), "w", encoding="utf-8") as f:
         json.dump(entries, f, indent=1, ensure_ascii=False)
         f.write("\n")

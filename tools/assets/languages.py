@@ -24,12 +24,12 @@ translation is shortened: speech is never cut.
 import argparse
 import json
 import os
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import external  # noqa: E402
 import sounds  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -189,9 +189,12 @@ def make_line(code, name, text, speaker, out_path, tmp):
 
 
 def build(job):
+    """Makes one line; returns (code, name, words a minute, tempo factor, seconds of speech, the
+    commands that made it)."""
     code, name, text, speaker, out_dir = job
-    with tempfile.TemporaryDirectory(prefix="zb-voice-") as tmp:
-        return (code, name) + make_line(code, name, text, speaker, os.path.join(out_dir, code, name), tmp)
+    with tempfile.TemporaryDirectory(prefix="zb-voice-") as tmp, external.recording({tmp: ""}) as steps:
+        made = make_line(code, name, text, speaker, os.path.join(out_dir, code, name), tmp)
+    return (code, name) + made + (steps,)
 
 
 def jobs(out_dir, codes):
@@ -222,11 +225,11 @@ def generate(out_dir, manifest, codes=None):
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(build, todo, chunksize=4))
     if os.environ.get("ZB_SOUNDS_VERBOSE"):
-        for code, name, speed, factor, length in results:
+        for code, name, speed, factor, length, _ in results:
             print("%s/%s: %d wpm, tempo %.2f, %.2f s of speech" % (code, name, speed, factor, length),
                   file=sys.stderr)
-    for code, name, text, _, _ in todo:
-        add(manifest, "%s/%s" % (code, name), 'spoken in %s: "%s"' % (language(code)[2], text))
+    for (code, name, text, _, _), result in zip(todo, results):
+        add(manifest, "%s/%s" % (code, name), 'spoken in %s: "%s"' % (language(code)[2], text), result[-1])
 
 
 # --------------------------------------------------------------------------------------------
@@ -237,8 +240,7 @@ def english_switches(code, text):
     """The phoneme string espeak-ng makes of a line when it switches to English inside it, else
     None."""
     voice = speaker_settings(code, "narrator")[0]
-    phonemes = subprocess.run(["espeak-ng", "-q", "-x", "-v", voice, text], capture_output=True,
-                              text=True, check=True).stdout
+    phonemes = external.run(["espeak-ng", "-q", "-x", "-v", voice, text], record=False).stdout
     return phonemes.strip() if "(en)" in phonemes else None
 
 
@@ -256,6 +258,7 @@ def check_language(job):
 
 
 def check(folder):
+    sounds.require_tools()
     codes = [entry[0] for entry in LANGUAGES]
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(check_language, [(code, folder) for code in codes]))

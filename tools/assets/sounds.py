@@ -11,19 +11,22 @@ spoken faster, then sped up by sox, and finally trimmed to fit.
     sounds.py --check DIR            checks the written files: present, within limits, audible,
                                      not clipped, music loop starting and ending silent
 
-The output is byte-for-byte the same on every run and every build: espeak-ng and lame are
-deterministic, sox runs in repeatable mode (-R, fixed random seed for noise and plucks) without
-dither, no tag holds a date, every tool runs in one fixed environment (TOOL_ENV), and each file is
-put in place whole (two generators writing one folder at once cannot mix their bytes).
+The output is byte-for-byte the same on every run and every build: every tool runs through
+external.run, in one fixed environment and with one fixed sequence of the C library's random
+numbers (espeak-ng draws its voices' breath noise from it), sox runs in repeatable mode (-R, fixed
+random seed for its own noise and plucks) without dither, no tag holds a date, and each file is put
+in place whole (two generators writing one folder at once cannot mix their bytes). The manifest
+records every command that made each file.
 """
 import argparse
 import os
 import random
 import shutil
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ProcessPoolExecutor
+
+import external
 
 RATE = 44100
 BITRATE = 64
@@ -267,38 +270,27 @@ EFFECT_DESCRIPTIONS = {
 # Running the tools.
 # --------------------------------------------------------------------------------------------
 
-# Every tool runs in the same environment whoever builds: the caller's PATH and nothing else of
-# theirs. Variables such as SOX_OPTS (extra sox options), LAMEOPT (extra lame options),
-# ESPEAK_DATA_PATH (another voice data folder) or the locale would otherwise change the bytes
-# written.
-TOOL_ENV = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8", "TZ": "UTC"}
-
-
-def run(args):
-    result = subprocess.run([str(a) for a in args], capture_output=True, text=True, env=TOOL_ENV)
-    if result.returncode != 0:
-        raise RuntimeError("%s failed (%d): %s" % (args[0], result.returncode, result.stderr.strip()))
-    return result.stdout
+TOOLS = ("espeak-ng", "sox", "soxi", "lame")
 
 
 def sox(*args):
     """Runs sox in repeatable mode, without dither, quiet unless it fails."""
-    return run(["sox", "-R", "-D", "-V1"] + list(args))
+    return external.run(["sox", "-R", "-D", "-V1"] + list(args)).stdout
 
 
 def duration(path):
-    return float(run(["soxi", "-D", path]).strip())
+    return float(external.run(["soxi", "-D", path], record=False).stdout.strip())
 
 
 def encode(wav, mp3):
     """Encodes a mono WAV as a constant-rate MP3 with no ID3 tag."""
-    run(["lame", "--quiet", "-m", "m", "-b", BITRATE, "--cbr", "-q", "2", "--noreplaygain",
-         wav, mp3])
+    external.run(["lame", "--quiet", "-m", "m", "-b", BITRATE, "--cbr", "-q", "2", "--noreplaygain",
+                  wav, mp3])
 
 
 def stats(path):
     """Maximum amplitude and RMS of a sound file, as measured by sox."""
-    text = subprocess.run(["sox", path, "-n", "stat"], capture_output=True, text=True, env=TOOL_ENV).stderr
+    text = external.run(["sox", path, "-n", "stat"], record=False).stderr
     values = {}
     for line in text.splitlines():
         key, _, value = line.partition(":")
@@ -313,13 +305,15 @@ def finish(wav, out_path, peak_db, tmp):
     """Normalises to the given peak, resamples to the output rate and writes the MP3."""
     final = os.path.join(tmp, "final.wav")
     sox(wav, "-r", RATE, "-b", 16, "-c", 1, final, "gain", "-n", peak_db)
-    # The MP3 is written under a name of its own and then put in place in one step, so that two
+    encoded = os.path.join(tmp, "final.mp3")
+    encode(final, encoded)
+    # The MP3 is copied under a name of its own and then put in place in one step, so that two
     # generators writing the same folder at once (two builds started together) never write into
     # one file: each puts a whole file in place, and both files have the same bytes.
     fd, part = tempfile.mkstemp(prefix=".", suffix=".part", dir=os.path.dirname(out_path) or ".")
     os.close(fd)
     try:
-        encode(final, part)
+        shutil.copyfile(encoded, part)
         os.replace(part, out_path)
     except BaseException:
         if os.path.exists(part):
@@ -332,7 +326,7 @@ def finish(wav, out_path, peak_db, tmp):
 # --------------------------------------------------------------------------------------------
 
 def speak(text, voice, speed, pitch, path):
-    run(["espeak-ng", "-v", voice, "-s", speed, "-p", pitch, "-a", 120, "-w", path, text])
+    external.run(["espeak-ng", "-v", voice, "-s", speed, "-p", pitch, "-a", 120, "-w", path, text])
 
 
 def trimmed(src, dst):
@@ -635,8 +629,9 @@ def jobs():
 
 
 def build(job, out_dir):
+    """Makes one sound; returns the commands that made it (for the manifest)."""
     name, kind, _ = job
-    with tempfile.TemporaryDirectory(prefix="zb-sound-") as tmp:
+    with tempfile.TemporaryDirectory(prefix="zb-sound-") as tmp, external.recording({tmp: ""}) as steps:
         out_path = os.path.join(out_dir, name)
         if kind == "voice":
             entry = next(v for v in VOICES if v[0] == name)
@@ -645,13 +640,11 @@ def build(job, out_dir):
             make_effect(name, out_path, tmp)
         else:
             make_music(name, out_path, tmp)
-    return name
+    return steps
 
 
 def require_tools():
-    missing = [t for t in ("espeak-ng", "sox", "soxi", "lame") if shutil.which(t) is None]
-    if missing:
-        raise RuntimeError("sounds: missing tools %s (scripts/setup installs them)" % ", ".join(missing))
+    external.require(TOOLS)
 
 
 def generate(out_dir, manifest):
@@ -662,10 +655,9 @@ def generate(out_dir, manifest):
     names = [j[0] for j in todo]
     assert sorted(names) == sorted(LIMITS), "every sound needs a limit and every limit a sound"
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for name in pool.map(build, todo, [out_dir] * len(todo)):
-            pass
-    for name, _, description in todo:
-        add(manifest, name, description)
+        made = list(pool.map(build, todo, [out_dir] * len(todo)))
+    for (name, _, description), steps in zip(todo, made):
+        add(manifest, name, description, steps)
 
 
 # --------------------------------------------------------------------------------------------
@@ -689,8 +681,7 @@ def check_one(name, folder):
     if name in ("MUSIC.mp3", "BG.mp3"):
         # The loop point: the first and last 20 ms must be quiet.
         for where, args in (("start", ["trim", 0, 0.02]), ("end", ["reverse", "trim", 0, 0.02])):
-            text = subprocess.run(["sox", path, "-n"] + [str(a) for a in args] + ["stat"],
-                                  capture_output=True, text=True, env=TOOL_ENV).stderr
+            text = external.run(["sox", path, "-n"] + args + ["stat"], record=False).stderr
             edge = max(abs(float(line.split(":")[1])) for line in text.splitlines()
                        if line.startswith(("Maximum amplitude", "Minimum amplitude")))
             if edge > 0.05:
@@ -699,6 +690,7 @@ def check_one(name, folder):
 
 
 def check(folder):
+    require_tools()
     names = sorted(LIMITS)
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(check_one, names, [folder] * len(names)))
