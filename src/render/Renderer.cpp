@@ -204,8 +204,20 @@ bool Renderer::ensureGL() {
     return true;
 }
 
-void Renderer::reloadGLState() {
-    // The old context and every name in it are gone: forget them without deleting.
+void Renderer::deleteGLObjects() {
+    // A context made anew at the old one's address holds none of these names: nothing to delete.
+    if (!m_glReady || !m_program || !ZB_GL(glIsProgram(m_program))) return forgetGLObjects();
+    for (const auto& [name, gpu] : m_gpuTextures)
+        ZB_GL(glDeleteTextures(1, &name));
+    if (m_unbindTexel) ZB_GL(glDeleteTextures(1, &m_unbindTexel));
+    if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
+    if (m_vbo) ZB_GL(glDeleteBuffers(1, &m_vbo));
+    if (m_ibo) ZB_GL(glDeleteBuffers(1, &m_ibo));
+    if (m_program) ZB_GL(glDeleteProgram(m_program));
+    forgetGLObjects();
+}
+
+void Renderer::forgetGLObjects() {
     m_glReady = false;
     m_program = m_vbo = m_ibo = 0;
     m_fbo = m_fboColor = m_unbindTexel = 0;
@@ -215,6 +227,11 @@ void Renderer::reloadGLState() {
     m_gpuTextures.clear();
     for (auto& page : m_pages)
         if (page) page->name = 0;
+}
+
+void Renderer::reloadGLState() {
+    // The old context and every name in it are gone: forget them without deleting.
+    forgetGLObjects();
     ensureGL();
     lookAtScene();
     // Pages are made again with every picture in the place it had, so that they draw the

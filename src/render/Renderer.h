@@ -65,6 +65,10 @@ public:
     /// Forgets every GL object (they died with the old context) and makes them again, textures
     /// from the texture cache.
     void reloadGLState() override;
+    /// Deletes every GL object this renderer made, in the context that made them, which is
+    /// current and still alive (a host that makes its surface again but keeps its context), and
+    /// forgets them; the next reloadGLState() makes them again.
+    void deleteGLObjects();
     /// Draws `nodes` into an off-screen target and reads it back (rows top to bottom, straight
     /// alpha). The design area is stretched over the target.
     bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
@@ -172,6 +176,8 @@ private:
     Region regionOnPage(const Uploaded& u) const;
     unsigned makePageTexture(Page& page);
     void releaseSlot(Uploaded& u, bool deleteNames);
+    /// Drops every GL name without deleting it (the context that held them is gone or they are deleted).
+    void forgetGLObjects();
     /// The white texel of the batch's page when it is one (so colour layers do not break the
     /// batch), else of the first page (made when there is none).
     Region white();

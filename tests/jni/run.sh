@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game in a Java VM through the test copy of the JNI library under -Xcheck:jni, once
 # reading the data files from the asset folder and once through the host's asset method, and
-# compares its frames with the simulator's shots of the same frames. Any JNI warning the VM
-# prints fails the run.
+# compares its frames with the simulator's shots of the same frames; then starts it once more as
+# a host that never calls nativeSetPaths. Any JNI warning the VM prints fails the run.
 # Usage: run.sh LIBRARY ASSETS ANALYTICS_ID SIMULATOR  (ZB_JNI_KEEP=DIR keeps the pictures)
 set -uo pipefail
 lib=$1 assets=$2 analytics=$3 sim=$4
@@ -54,10 +54,11 @@ for i in range(4):
 PY
 
 status=0
-for mode in folder assets; do
-  mkdir -p "$work/$mode/data" "$work/$mode/pictures"
-  echo "== data files from the $mode"
-  java -Djava.awt.headless=true -Xcheck:jni -cp "$work/classes" org.zumbalo.test.JniHostTest \
+for mode in folder assets nopaths; do
+  mkdir -p "$work/$mode/data" "$work/$mode/pictures" "$work/$mode/tmp"
+  echo "== $mode"
+  # A host without nativeSetPaths gets a temporary folder: made under this run's folder.
+  TMPDIR="$work/$mode/tmp" java -Djava.awt.headless=true -Xcheck:jni -cp "$work/classes" org.zumbalo.test.JniHostTest \
     "$lib" "$assets" "$work/$mode/data" "$analytics" "$work/shots" "$work/$mode/pictures" "$mode" \
     >"$work/out" 2>&1
   run=$?

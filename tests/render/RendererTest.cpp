@@ -562,6 +562,10 @@ TEST_F(RendererTest, RecreatedContextDrawsTheSamePixels) {
     render::installOffscreenPainter();
     director->reloadGLState();
     EXPECT_EQ(shot(), before);
+    // The same context kept alive: what the renderer holds in it is deleted, then made again.
+    renderer().deleteGLObjects();
+    director->reloadGLState();
+    EXPECT_EQ(shot(), before);
     director->setRenderer(nullptr);
 }
 

@@ -2,12 +2,12 @@
 // Everything of the game runs on the host's rendering thread (the one calling nativeRender);
 // host calls from other threads are handed over to it. The GLES2 renderer draws into the
 // host's context; sound, text and packaged data files go through the host's classes.
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,15 +34,20 @@ namespace {
 
 JavaVM* g_vm = nullptr;
 
-// Work posted by host threads for the rendering thread's next frame.
+// Host callbacks posted by host threads for the rendering thread's next frame. A callback
+// posted again before it ran is moved to the end: the queue holds each callback once, in the
+// order of their last calls, so a host that calls many times before the first frame (or faster
+// than frames come) costs no memory, and what the callbacks store ends as the last call left it.
+using HostCallback = void (*)();
 std::mutex g_queueMutex;
-std::vector<std::function<void()>> g_queue;
-void postToGameThread(std::function<void()> fn) {
+std::vector<HostCallback> g_queue;
+void postToGameThread(HostCallback fn) {
     std::lock_guard lock(g_queueMutex);
-    g_queue.push_back(std::move(fn));
+    std::erase(g_queue, fn);
+    g_queue.push_back(fn);
 }
 void runPosted() {
-    std::vector<std::function<void()>> work;
+    std::vector<HostCallback> work;
     {
         std::lock_guard lock(g_queueMutex);
         work.swap(g_queue);
@@ -65,8 +70,12 @@ std::string toString(JNIEnv* env, jstring s) {
 
 std::chrono::steady_clock::time_point g_lastFrame;
 bool g_started = false;
+bool g_pathsSet = false;
 // The renderer of the host's GL context (made again in each new context by reloadGLState).
 std::unique_ptr<render::Renderer> g_renderer;
+// The EGL context current at the last nativeInit: a later call in the same one finds every GL
+// object of the renderer still alive.
+EGLContext g_context = EGL_NO_CONTEXT;
 // The file layer that reads packaged data files through the host, while the data path is empty.
 std::unique_ptr<android_host::JniAssets> g_assets;
 
@@ -80,6 +89,7 @@ void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring assets, jstring writabl
     engine::FileUtils::getInstance().setWritablePath(toString(env, writable));
     std::string code = toString(env, language);
     if (!code.empty()) engine::Application::setCurrentLanguageCode(code);
+    g_pathsSet = true;
 }
 
 void JNICALL nativeSetFit(JNIEnv* env, jclass, jstring mode) {
@@ -102,14 +112,23 @@ void resize(int width, int height) {
 
 void JNICALL nativeInit(JNIEnv*, jclass, jint width, jint height) {
     if (!g_renderer) {
+        if (!g_pathsSet)
+            engine::log("host: error: nativeInit before nativeSetPaths: the store goes into a new temporary "
+                        "folder, %s, and progress is lost at the next launch",
+                        engine::FileUtils::getInstance().getWritablePath().c_str());
         // The first context: the renderer draws the running scene and the share picture.
         g_renderer = std::make_unique<render::Renderer>();
         g_renderer->ensureGL();
         engine::Director::getInstance()->setRenderer(g_renderer.get());
         engine::setOffscreenPainter(g_renderer.get());
     }
+    // A later call in the same context (the host made its surface again and kept its context)
+    // frees what the renderer holds there; in a new context those objects died with the old one.
+    // Either way every texture and atlas page is then uploaded again.
+    const EGLContext context = eglGetCurrentContext();
+    if (context != EGL_NO_CONTEXT && context == g_context) g_renderer->deleteGLObjects();
+    g_context = context;
     g_renderer->setViewportSize(width, height);
-    // A later call is a new context: every texture and atlas page is uploaded again.
     game::rendererStarted(width, height);
     resize(width, height);
     g_lastFrame = std::chrono::steady_clock::now();

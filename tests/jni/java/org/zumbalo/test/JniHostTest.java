@@ -21,7 +21,8 @@ import org.zumbalo.app.JniHelper;
  * simulator's). Run with -Xcheck:jni; the runner fails on any JNI warning the VM prints.
  * Arguments: library, asset folder, writable folder, expected analytics identifier, the
  * simulator's shots folder, a folder for this run's pictures, and "folder" (data files read
- * from the asset folder) or "assets" (served by the host's asset method).
+ * from the asset folder), "assets" (served by the host's asset method) or "nopaths" (a host
+ * that never calls nativeSetPaths).
  */
 public final class JniHostTest {
     static final int W = 1024, H = 768;
@@ -114,9 +115,17 @@ public final class JniHostTest {
         long context = TestGl.makeContext(W, H);
         check(context != 0, "an off-screen GLES2 context is current");
         if (context == 0) finish();
+        Probe.watchLog();
+        if (args[6].equals("nopaths")) withoutPaths();
         Probe.seed(1);
         if (served) GameAssets.serveFrom(Path.of(assets));
         GameRenderer.nativeSetPaths(served ? "" : assets, writable.toString(), "en");
+        // The advertising callbacks, called many times before the first frame: each runs once,
+        // in the order of its last call.
+        for (int i = 0; i < 100000; i++) {
+            JniHelper.isAdColonyAdAvailable();
+            JniHelper.AdColonyVideoShown();
+        }
         GameRenderer.nativeInit(W, H);
         GameRenderer.nativeResize(W, H);
         check(HostLog.count("AppActivity.call_multilang(10)") == 1, "launch tells the host language 10");
@@ -127,6 +136,9 @@ public final class JniHostTest {
 
         // The splash fades to the title screen; its analytics call throws.
         frames(150);
+        check(Probe.messageBoxes() == 2, "the callbacks before the first frame ran once each: " + Probe.messageBoxes());
+        check(storeHolds(writable, "\"isAdColonyAdAvailable\":false"), "the last callback before the first frame decides the stored value");
+        check(!Probe.logLines().contains("before nativeSetPaths"), "nativeSetPaths came first: no error");
         compare("title.png");
         check(served == GameAssets.reads() > 0, "data files come from " + (served ? "the host" : "the folder"));
         check(HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Main_screen)") == 1,
@@ -179,6 +191,18 @@ public final class JniHostTest {
         compare("level-after-resize.png", captions);
         if (served) finish();
 
+        // The surface made again with the context kept: nativeInit in the same live context frees
+        // what the renderer held there before it uploads everything again, so memory stays flat.
+        for (int i = 0; i < 3; i++)
+            GameRenderer.nativeInit(W, H);
+        long rssBefore = residentKiB();
+        final int reinits = 30;
+        for (int i = 0; i < reinits; i++)
+            GameRenderer.nativeInit(W, H);
+        long grown = residentKiB() - rssBefore;
+        System.out.printf("%d nativeInit calls in one live context: resident memory %+d KiB%n", reinits, grown);
+        check(grown < 40 * 1024, "nativeInit in the same live context keeps memory flat (" + grown + " KiB more)");
+
         // Pause silences, resume restores.
         GameRenderer.nativeOnPause();
         check(!GameAudio.musicAudible() && GameAudio.effectsPaused(), "pause silences: " + GameAudio.calls());
@@ -222,14 +246,7 @@ public final class JniHostTest {
         ad.start();
         ad.join();
         frames(1);
-        // The store is written behind the frame: give the writer a moment.
-        String store = "";
-        for (int i = 0; i < 200 && !store.replace(" ", "").contains("\"isAdColonyAdAvailable\":true"); ++i) {
-            if (i > 0) Thread.sleep(10);
-            Path file = writable.resolve("UserDefault.json");
-            if (Files.exists(file)) store = Files.readString(file);
-        }
-        check(store.replace(" ", "").contains("\"isAdColonyAdAvailable\":true"), "the ad callback stores true: " + store);
+        check(storeHolds(writable, "\"isAdColonyAdAvailable\":true"), "the ad callback stores true");
 
         // Moves and cancels reach the game without trouble.
         GameRenderer.nativeTouchesBegin(0, 512, 384);
@@ -243,6 +260,39 @@ public final class JniHostTest {
         Probe.hostCalls(100000, 4);
         check(HostLog.snapshot().size() - calls == 100000, "every host call arrives");
         TestGl.destroyContext(context);
+        finish();
+    }
+
+    // The store is written behind the frame: gives the writer up to 2 s to write `text`.
+    private static boolean storeHolds(Path writable, String text) throws Exception {
+        Path file = writable.resolve("UserDefault.json");
+        String store = "";
+        for (int i = 0; i < 200; ++i) {
+            if (i > 0) Thread.sleep(10);
+            if (Files.exists(file)) store = Files.readString(file).replace(" ", "");
+            if (store.contains(text)) return true;
+        }
+        System.out.println("the store: " + store);
+        return false;
+    }
+
+    // The VM's resident memory, after a collection of the Java heap.
+    private static long residentKiB() throws Exception {
+        System.gc();
+        for (String line : Files.readAllLines(Path.of("/proc/self/status")))
+            if (line.startsWith("VmRSS:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
+        return 0;
+    }
+
+    // A host that never calls nativeSetPaths: the store lands in a new temporary folder at every
+    // launch, which the library says as an error at start.
+    private static void withoutPaths() {
+        GameRenderer.nativeInit(W, H);
+        frames(2);
+        check(Probe.logLines().contains("host: error: nativeInit before nativeSetPaths"),
+              "nativeInit without nativeSetPaths is logged as an error: " + Probe.logLines());
+        // As a host going to the background: the store's writer is done before the VM exits.
+        GameRenderer.nativeOnPause();
         finish();
     }
 

@@ -10,4 +10,10 @@ public final class Probe {
     public static native void hostCalls(int n, int threads);
     /** Seeds the game's random source, as the simulator's --seed does. */
     public static native void seed(int value);
+    /** From now on, keeps the engine's log lines and counts its message boxes. */
+    public static native void watchLog();
+    /** The log lines since watchLog(), each ending with a newline. */
+    public static native String logLines();
+    /** The message boxes shown since watchLog(). */
+    public static native int messageBoxes();
 }
