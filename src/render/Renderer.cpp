@@ -822,9 +822,12 @@ void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetH
         drawBands(scene, area, designWidth, designHeight);
         flush();
         ZB_GL(glEnable(GL_SCISSOR_TEST));
-        ZB_GL(glScissor(static_cast<GLint>(area.getMinX() + 0.5f), static_cast<GLint>(area.getMinY() + 0.5f),
-                        static_cast<GLsizei>(area.size.width + 0.5f),
-                        static_cast<GLsizei>(area.size.height + 0.5f)));
+        // Both edges rounded on their own, so that the pixels the bands leave (their centres
+        // inside the area) are the scene's: a rounded width could fall a pixel short of the right edge.
+        const GLint x0 = static_cast<GLint>(std::lround(area.getMinX()));
+        const GLint y0 = static_cast<GLint>(std::lround(area.getMinY()));
+        ZB_GL(glScissor(x0, y0, static_cast<GLsizei>(std::lround(area.getMaxX())) - x0,
+                        static_cast<GLsizei>(std::lround(area.getMaxY())) - y0));
     }
     m_list.visit(scene, engine::AffineTransform{}, 1.0f, false);
     drawList();

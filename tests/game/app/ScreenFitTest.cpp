@@ -37,6 +37,7 @@ engine::Rect windowBox(const Simulator& sim, const std::string& name) {
 struct Picture {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
+    unsigned char alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
     uint32_t at(int x, int y) const {
         size_t k = (static_cast<size_t>(y) * w + x) * 4;
         return rgba[k] | rgba[k + 1] << 8 | rgba[k + 2] << 16;
@@ -62,6 +63,7 @@ TEST(ScreenFit, KeepShapeShowsTheDesignAreaAtFourByThreeWithTheBackgroundBesideI
         {1920, 1080, true, 1.0f},
         {2340, 1080, false, (2340.0f / 1024) / (1080.0f / 768)},
         {1136, 640, true, 1.0f},
+        {1280, 721, true, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) +
@@ -96,6 +98,11 @@ TEST(ScreenFit, KeepShapeShowsTheDesignAreaAtFourByThreeWithTheBackgroundBesideI
             EXPECT_EQ(shot.at(2, y), shot.at(left - 2, y)) << "row " << y;
             EXPECT_EQ(shot.at(c.w - 3, y), shot.at(c.w - left + 1, y)) << "row " << y;
         }
+        // No column is left out where the bands meet the design area (an edge rounded apart
+        // from the other once left one at the right edge).
+        for (int y : {c.h / 10, c.h / 2, c.h * 9 / 10})
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(shot.alpha(x, y), 255) << "column " << x << ", row " << y;
     }
 }
 
