@@ -148,7 +148,9 @@ def playroom(w, wall=("#FFE9B8", "#FFE0A0"), floor=("#E8B77C", "#D9A066")):
     for i in range(stripes):
         p.cr.rectangle(i * w / stripes, 0, w / stripes + 1, 500)
         p.fill(wall[i % 2], None)
-    p.cr.rectangle(0, 480, w, 30)
+    # The plank runs on past both edges, so that its outline has no ends in the picture: a
+    # screen's edge column is carried on beside it in a window of another shape.
+    p.cr.rectangle(-4, 480, w + 8, 30)
     p.fill(WOOD, INK, 3)
     for i in range(8):
         p.cr.rectangle(0, 510 + i * 33, w, 33)
@@ -185,7 +187,8 @@ def phase1_background(w):
 def phase2_background(w):
     """A garden: a wall for the score frame, a lawn for the blocks and the children."""
     p = Picture(w, H)
-    p.bands(0, 0, w, 230, ["#9BD8F5", "#B5E2F7"])
+    # The sky reaches down to the plank: it shows between the lowest bricks too.
+    p.bands(0, 0, w, 275, ["#9BD8F5", "#B5E2F7"])
     for row in range(8):
         y = 10 + row * 34
         off = 0 if row % 2 == 0 else 40
