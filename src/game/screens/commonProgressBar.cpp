@@ -109,6 +109,11 @@ void commonProgressBar::keepBarInView() {
     barSprite->setPosition(barHome);
 }
 
+void commonProgressBar::restBarAt(engine::Vec2 home) {
+    barHome = home;
+    barSprite->setPosition(barHome);
+}
+
 void commonProgressBar::onBackKey() {
     audio::engine().stopAllEffects();
 }

@@ -43,6 +43,9 @@ public:
     /// Moves the bar's home left as far as its right end stands past the design area (a tall
     /// phone's inset pushes it there); elsewhere the bar stays where it is.
     void keepBarInView();
+    /// Rests the bar at `home` (this layer's space) instead of the top-right corner, for a phase
+    /// whose own pictures fill that corner.
+    void restBarAt(engine::Vec2 home);
 
     /// The bar ("Progress-Bar.png").
     engine::Sprite* barSprite = nullptr;

@@ -19,7 +19,8 @@ TEST(TallPhoneCorner, TheArrowAndTheBarStayInsideTheDesignArea) {
     struct Case {
         const char* phase;
         bool hasArrow;
-    } phases[] = {{"Phase_1", true}, {"Phase_2", true}, {"Phase_3", false}};
+        float barX; // where the bar rests in a 4:3 window
+    } phases[] = {{"Phase_1", true, 894}, {"Phase_2", true, 894}, {"Phase_3", false, 512}};
     struct Window {
         int w, h;
         bool tall;
@@ -34,7 +35,7 @@ TEST(TallPhoneCorner, TheArrowAndTheBarStayInsideTheDesignArea) {
             EXPECT_GE(bar.getMinX(), 0);
             EXPECT_LE(bar.getMaxX(), 1024);
             if (!win.tall) {
-                EXPECT_FLOAT_EQ(bar.getMidX(), 894);
+                EXPECT_FLOAT_EQ(bar.getMidX(), c.barX);
             }
             if (c.hasArrow) {
                 engine::Rect arrow = sim.findNode("settingPanel/nextButton")->getWorldBoundingBox();

@@ -96,6 +96,9 @@ bool Phase_3::init() {
     progressLayer = commonProgressBar::create();
     progressLayer->setName("progressLayer");
     addChild(progressLayer, 1100);
+    // The sum line fills the top of the room, its last frame the top-right corner: the bar
+    // rests on the floor in the middle, under the answer buttons.
+    progressLayer->restBarAt(at(512, 36));
     progressLayer->levelChangeBefore();
 
     if (engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3) > 2) difficulty = 3;
@@ -140,7 +143,8 @@ bool Phase_3::init() {
 
     box = makeSkeleton("Box.json", "Box.atlas", "box");
     box->setScale(designScale());
-    box->setPosition(at(761, 329));
+    // Right of the rug, under the sum line's last frame and inside a tall phone's inset.
+    box->setPosition(at(741, 297));
     box->setTimeScale(1);
     addChild(box, 150);
 

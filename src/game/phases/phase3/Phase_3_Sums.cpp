@@ -173,7 +173,7 @@ void Phase_3::play_digit_sound() {
         sumObjects[i]->runAction(engine::Sequence::create(
             engine::DelayTime::create(wait), engine::FadeTo::create(0, 255), engine::DelayTime::create(0.5f),
             engine::Spawn::create(say("object mix.mp3", 3),
-                                  engine::MoveTo::create(0.5f, Vec2(designX(900), designY(452)))),
+                                  engine::MoveTo::create(0.5f, Vec2(designX(880), designY(420)))),
             engine::Spawn::create(say("object put sparkle.mp3", 2), engine::FadeTo::create(0, 0))));
     }
     scheduleOnce([this](float) { box_open(); }, threeTerms ? 8.5f : 5.5f, "box_open");
