@@ -238,7 +238,7 @@ TEST(Phase1Scene, LayoutOfTheRoomOnTabletAndTallPhone) {
         bool shifted = true;
     } nodes[] = {
         {"helpMonkey", 90, 768, 0, true, "Help_Monkey.png", false},
-        {"scoreFrame", 536, 770, 0, true, "Scoore-Frame_Wall.png"},
+        {"scoreFrame", 536, 768, 0, true, "Scoore-Frame_Wall.png"},
         {"dogPlatform", 220, 254, 0, true, "Ph1_Dog-Platform.png"},
         {"boyPlatform", 791, 261, 0, true, "Ph1_Boy-Platform.png"},
         {"fingerSprite", 657, 560, 3, false, nullptr},

@@ -112,7 +112,7 @@ void Phase_1::Set_Background() {
                  Vec2(monkey.width * 0.5f - sx, monkey.height * 0.5f - 65), -1);
 
     // The frame hangs from the top edge and spins into view once the curtain is up.
-    ZB_ADD_NAMED(this, "Scoore-Frame_Wall.png", scoreFrame, Vec2(xI(536), designY(770)), 0);
+    ZB_ADD_NAMED(this, "Scoore-Frame_Wall.png", scoreFrame, Vec2(xI(536), designY(768)), 0);
     scoreFrame->setAnchorPoint(Vec2(0.5f, 1));
     scoreFrame->setScale(0);
     scoreFrame->runAction(Sequence::create(
