@@ -1,5 +1,6 @@
 #include "game/screens/GrownUpsCorner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -25,6 +26,7 @@ const engine::Color3B kInk{43, 35, 64};
 
 // The columns, left to right: the phase's picture, then the record's values, then reset.
 constexpr float kPictureX = 125;
+const engine::Size kPictureBox(100, 92);
 constexpr float kValueX[5] = {265, 390, 515, 640, 778};
 constexpr float kResetX = 915;
 constexpr float kHeaderY = 612, kCaptionY = 566;
@@ -121,7 +123,8 @@ bool GrownUpsCorner::init() {
 }
 
 void GrownUpsCorner::buildHeader() {
-    title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(700)}, "title");
+    // Clear of the board's top edge, above the column pictures.
+    title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(684)}, "title");
     addChild(title, 2);
     for (int c = 0; c < 5; ++c) {
         engine::Sprite* icon = engine::Sprite::create(kColumns[c].icon);
@@ -132,7 +135,8 @@ void GrownUpsCorner::buildHeader() {
         engine::Label* label =
             caption(OrbMultiLanguageString(kColumns[c].caption), 17,
                     {designX(kValueX[c]), designY(kCaptionY)}, "columnCaptions[" + std::to_string(c) + "]");
-        fitWidth(label, designX(kValueX[1] - kValueX[0] - 8));
+        // A clear gap between neighbours, however long the translation.
+        fitWidth(label, designX(kValueX[1] - kValueX[0] - 20));
         addChild(label, 2);
     }
 }
@@ -143,9 +147,13 @@ void GrownUpsCorner::buildRow(int phase, std::vector<engine::MenuItem*>& items) 
     row.picture = engine::Sprite::create(game::fileName("Level_Screen_Lvl%d.png", phase));
     row.picture->setName(rowName("picture", phase));
     row.picture->setPosition(designX(kPictureX), y);
-    // Every phase's picture the same height, about one row.
-    const float h = row.picture->getContentSize().height;
-    row.picture->setScale(h > 0 ? designScale() * 92 / h : designScale());
+    // Every phase's picture fits the same box of about one row, so that the wide one of Phase 3
+    // stays in the pictures' column.
+    const engine::Size size = row.picture->getContentSize();
+    const float fit = size.width > 0 && size.height > 0 ? std::min(kPictureBox.width / size.width,
+                                                                    kPictureBox.height / size.height)
+                                                        : 1.0f;
+    row.picture->setScale(designScale() * fit);
     addChild(row.picture, 2);
 
     engine::Label** values[5] = {&row.highestStep, &row.rounds, &row.firstTry, &row.largestNumber,

@@ -78,7 +78,9 @@ void ParentalGate::buildPanel() {
     backgroundMenu = catcher.menu;
     panel = game::addCentredBoard(this, "Gate_Panel.png", "panel", 1);
 
-    title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(650)}, "title");
+    // A line apart from the instruction under it even in the Chinese, Japanese and Korean faces,
+    // whose lines are the tallest.
+    title = caption(OrbMultiLanguageString("For grown-ups"), 34, {designX(512), designY(654)}, "title");
     addChild(title, 2);
     instruction = caption(OrbMultiLanguageString("Tap these numbers in order"), 30,
                           {designX(512), designY(606)}, "instruction");
