@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -21,6 +23,7 @@
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
 #include "ScopedScreen.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 
@@ -121,6 +124,37 @@ TEST_F(MonkeyTest, SameSeedSameEventsAndItsScriptReplaysTheSameGame) {
     headless::Monkey otherMonkey(other, 6);
     otherMonkey.run(3000);
     EXPECT_NE(otherMonkey.script(), script[0]);
+}
+
+// A folder that takes no writes is the device's fault, not the game's: the game logs it and
+// plays on, and the monkey's store check finds nothing wrong, with or without an earlier file.
+TEST_F(MonkeyTest, AFolderThatTakesNoWritesIsNoFaultOfTheGame) {
+    struct Case {
+        const char* label;
+        int error;
+        const char* earlierFile; // "" for none
+    };
+    const Case cases[] = {{"read-only, empty", EROFS, ""},
+                          {"full, with an earlier store", ENOSPC, "{\"DoneValOfPhase1\": 3}"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path data = m_dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (*c.earlierFile) std::ofstream(data / "UserDefault.json") << c.earlierFile;
+        zbtest::FaultyFileSystem faulty;
+        engine::ScopedFileSystem layer(faulty);
+        faulty.failWrites("UserDefault.json.tmp", c.error);
+        headless::Options o = options();
+        o.dataDir = data.string();
+        headless::Simulator sim(o);
+        ASSERT_TRUE(sim.startup(nullptr));
+        headless::Monkey monkey(sim, 4);
+        headless::MonkeyReport report = monkey.run(3000);
+        EXPECT_TRUE(report.ok) << report.summary();
+        EXPECT_EQ(report.eventsRun, 3000u);
+        EXPECT_TRUE(engine::UserDefault::getInstance().lastFlushFailed());
+    }
 }
 
 // In its steady stretches the monkey plays Phase 2 as a child who counts: the piles, then the

@@ -23,6 +23,12 @@ public:
     void failReads(const std::string& name) { add(m_failReads, name); }
     /// Renames of files whose path ends with `name` fail (a read-only or broken folder).
     void failRenamesFrom(const std::string& name) { add(m_failRenames, name); }
+    /// Writes of files whose path ends with `name` fail with `error`: EROFS for a read-only
+    /// folder, ENOSPC for a full one.
+    void failWrites(const std::string& name, int error) {
+        std::lock_guard lock(m_mutex);
+        m_failWrites.emplace_back(name, error);
+    }
     /// The next write of any file stops after `bytes` bytes, and the process ends at once, as
     /// if the power failed there (run it in a child process).
     void cutPowerDuringNextWrite(size_t bytes) {
@@ -45,6 +51,7 @@ public:
         return m_real.read(path, limit);
     }
     engine::FileStatus write(const std::string& path, const std::string& bytes) override {
+        if (int error = writeError(path)) return {engine::FileError::Failed, std::strerror(error)};
         if (std::optional<size_t> cut = takeCut()) {
             m_real.write(path, bytes.substr(0, std::min(*cut, bytes.size())));
             ::_exit(0);
@@ -73,6 +80,12 @@ private:
         return std::any_of(names.begin(), names.end(),
                            [&](const std::string& n) { return endsWith(path, n); });
     }
+    int writeError(const std::string& path) const {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [name, error] : m_failWrites)
+            if (endsWith(path, name)) return error;
+        return 0;
+    }
     // How many bytes reach the disk when this write is the one the power cut stops (once).
     std::optional<size_t> takeCut() {
         std::lock_guard lock(m_mutex);
@@ -82,6 +95,7 @@ private:
     engine::PosixFileSystem m_real;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_failReads, m_failRenames, m_readPaths;
+    std::vector<std::pair<std::string, int>> m_failWrites;
     std::optional<size_t> m_cutAfter;
 };
 

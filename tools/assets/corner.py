@@ -55,6 +55,13 @@ PHRASES = {
         "Contar juntos tras un error", "Считать вместе после ошибки", "틀리면 함께 세기",
         "まちがえたらいっしょに数える", "Samen tellen na een fout", "العد معًا بعد الخطأ",
         "गलती के बाद साथ में गिनें", "Count with me after a mistake"],
+    "Progress cannot be saved on this device": [
+        "此设备无法保存进度", "La progression ne peut pas être enregistrée sur cet appareil",
+        "Der Fortschritt kann auf diesem Gerät nicht gespeichert werden",
+        "El progreso no se puede guardar en este dispositivo", "Прогресс нельзя сохранить на этом устройстве",
+        "이 기기에는 진행 상황을 저장할 수 없습니다", "この端末には記録を保存できません",
+        "De voortgang kan op dit apparaat niet worden opgeslagen", "لا يمكن حفظ التقدم على هذا الجهاز",
+        "इस डिवाइस पर प्रगति सहेजी नहीं जा सकती", "Progress cannot be saved on this device"],
     "Easier rounds after mistakes": [
         "答错后来点简单的", "Manches plus faciles après des erreurs", "Leichtere Runden nach Fehlern",
         "Rondas más fáciles tras errores", "Раунды проще после ошибок", "틀리면 쉬운 라운드",

@@ -189,12 +189,13 @@ public:
         lock.unlock();
         if (m_thread.joinable()) m_thread.join();
     }
-    void queue(const std::string& path, std::string data) {
+    // `failed` is set to the write's outcome once it is tried.
+    void queue(const std::string& path, std::string data, std::shared_ptr<std::atomic<bool>> failed) {
         std::lock_guard lock(m_mutex);
         m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [&](const auto& p) { return p.first == path; }),
+                                       [&](const Write& w) { return w.path == path; }),
                         m_pending.end());
-        m_pending.emplace_back(path, std::move(data));
+        m_pending.push_back({path, std::move(data), std::move(failed)});
         m_wake.notify_all();
     }
     void wait() {
@@ -208,11 +209,11 @@ private:
         for (;;) {
             m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
             if (m_pending.empty()) break; // stopping with nothing left to write
-            auto [path, data] = std::move(m_pending.front());
+            Write write = std::move(m_pending.front());
             m_pending.erase(m_pending.begin());
             m_busy = true;
             lock.unlock();
-            writeStoreFile(path, data);
+            write.failed->store(!writeStoreFile(write.path, write.data));
             lock.lock();
             m_busy = false;
             m_idle.notify_all();
@@ -220,9 +221,14 @@ private:
         m_idle.notify_all();
     }
 
+    struct Write {
+        std::string path, data;
+        std::shared_ptr<std::atomic<bool>> failed;
+    };
+
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
-    std::vector<std::pair<std::string, std::string>> m_pending;
+    std::vector<Write> m_pending;
     bool m_enabled = false, m_stop = false, m_busy = false;
     std::thread m_thread;
 };
@@ -406,14 +412,22 @@ std::string UserDefault::fileText() {
 
 bool UserDefault::flush() {
     if (trace::enabled()) trace::emit("store.flush");
-    if (m_keepFile) return false;
-    std::string data = fileText();
-    if (data.empty()) return false;
+    std::string data = m_keepFile ? std::string() : fileText();
+    if (data.empty()) {
+        m_flushFailed->store(true);
+        return false;
+    }
     if (writeBehind().enabled()) {
-        writeBehind().queue(m_path, std::move(data));
+        writeBehind().queue(m_path, std::move(data), m_flushFailed);
         return true;
     }
-    return writeStoreFile(m_path, data);
+    const bool written = writeStoreFile(m_path, data);
+    m_flushFailed->store(!written);
+    return written;
+}
+
+bool UserDefault::lastFlushFailed() const {
+    return m_flushFailed->load();
 }
 
 void UserDefault::setWriteBehind(bool on) {

@@ -1,9 +1,11 @@
 // The persistent key-value store: bool and int values in one file of the writable folder.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -54,6 +56,10 @@ public:
     static void setGameKeys(std::function<bool(const std::string& key)> isGameKey);
     /// Path of the backing file (fixed when the store is loaded).
     std::string filePath() const;
+    /// True when the last flush was not written (a read-only or full folder, a failing disk, an
+    /// unreadable file kept in place, a store too large): what is stored now is lost at the end
+    /// of the run. A flush written behind the frame counts once the writer has tried it.
+    bool lastFlushFailed() const;
 
     using Value = std::variant<int, bool>;
     /// Parses the file format; on error logs `name` with the position and returns false.
@@ -73,6 +79,8 @@ private:
     std::map<std::string, Value> m_values;
     // The file could not be read nor set aside: it stays untouched for this run.
     bool m_keepFile = false;
+    // Whether the last flush failed; shared with the background writer, which sets it.
+    std::shared_ptr<std::atomic<bool>> m_flushFailed = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace engine

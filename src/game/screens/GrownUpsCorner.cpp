@@ -7,6 +7,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/store/UserDefault.h"
 #include "game/app/FileNames.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
@@ -65,6 +66,10 @@ constexpr int kSwitchTagBase = 20;
 // Each caption ends a little left of its switch.
 constexpr float kSwitchButtonX[2] = {445, 893}, kSwitchCaptionGap = 70, kSwitchCaptionWidth = 270;
 constexpr float kSwitchY = 135;
+// The line about saving runs along the board's bottom edge, under the switches, in a warning red.
+constexpr float kSaveNoticeY = 84, kSaveNoticeWidth = 840;
+const engine::Color3B kWarningInk{176, 36, 24};
+const char* const kSaveNoticeText = "Progress cannot be saved on this device";
 
 std::string rowName(const char* member, int phase) {
     return "rows[" + std::to_string(phase - 1) + "]." + member;
@@ -100,6 +105,7 @@ bool GrownUpsCorner::init() {
         buildRow(phase, items);
 
     buildSwitches(items);
+    buildSaveNotice();
 
     auto tapped = [this](engine::Ref*) { closeCorner(); };
     closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
@@ -217,6 +223,21 @@ void GrownUpsCorner::buildSwitches(std::vector<engine::MenuItem*>& items) {
         items.push_back(sw.button);
         showSwitch(i);
     }
+}
+
+void GrownUpsCorner::buildSaveNotice() {
+    saveNotice = caption(OrbMultiLanguageString(kSaveNoticeText), 20, {designX(512), designY(kSaveNoticeY)},
+                         "saveNotice");
+    saveNotice->setTextColor(kWarningInk);
+    fitWidth(saveNotice, designX(kSaveNoticeWidth));
+    addChild(saveNotice, 2);
+    // A flush written behind the frame tells its outcome later, and the corner's own switches and
+    // resets flush too: the line follows the store while the corner is open.
+    auto look = [this](float) {
+        saveNotice->setVisible(engine::UserDefault::getInstance().lastFlushFailed());
+    };
+    look(0);
+    schedule(look, kSaveCheckInterval, engine::kRepeatForever, 0, "saveCheck");
 }
 
 void GrownUpsCorner::showSwitch(int which) {

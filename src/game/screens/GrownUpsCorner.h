@@ -2,7 +2,9 @@
 // with what the child has done, as pictures and numbers (highest progress step, rounds played,
 // rounds right at the first try, largest number answered right, day last played), and a
 // button that clears one phase's record after a second, confirming tap. Along the bottom, the
-// switches of the help after a mistake: counting together, and easier rounds.
+// switches of the help after a mistake: counting together, and easier rounds. Under them, while
+// the store's flushes fail (a read-only or full folder), a line saying that progress cannot be
+// saved on this device.
 #pragma once
 
 #include <functional>
@@ -65,6 +67,11 @@ public:
     /// Turns switch `which` over and stores it.
     void flipSwitch(int which);
 
+    /// "Progress cannot be saved on this device", shown while the store's last flush failed.
+    engine::Label* saveNotice = nullptr;
+    /// Seconds between two looks at whether the store's flushes are written.
+    static constexpr float kSaveCheckInterval = 0.5f;
+
     /// The day shown for a record: "2026-01-05", or "-" for a phase never played.
     static std::string dayText(int yyyymmdd);
 
@@ -74,6 +81,7 @@ private:
     void showRecord(int phase);
     void buildSwitches(std::vector<engine::MenuItem*>& items);
     void showSwitch(int which);
+    void buildSaveNotice();
 
     std::function<void()> m_closed;
     bool m_closing = false;

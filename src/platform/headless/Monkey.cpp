@@ -556,7 +556,11 @@ std::string Monkey::checkStore() {
 
     engine::UserDefault& store = engine::UserDefault::getInstance();
     const std::string path = store.filePath();
+    // A folder that takes no writes (read-only, full) is the device's fault, not the game's: the
+    // store logs it and the game plays on. What is there is then the last state written, if any.
+    const bool written = !store.lastFlushFailed();
     engine::FileRead read = engine::fileSystem().read(path, engine::UserDefault::kFileLimit);
+    if (!written && read.status.error == engine::FileError::Missing) return "";
     if (!read.status.ok())
         return "the store file '" + path + "' does not read after a flush: " + read.status.cause;
     std::map<std::string, engine::UserDefault::Value> values;
@@ -569,7 +573,7 @@ std::string Monkey::checkStore() {
         if (v && (*v < 0 || *v > 9))
             return std::string("the store file holds ") + key + " = " + std::to_string(*v);
     }
-    if (setAfterFlush) return "";
+    if (setAfterFlush || !written) return "";
     // Nothing was written since the flush: the file holds exactly what the store holds.
     for (const auto& [key, value] : values) {
         bool same = std::holds_alternative<bool>(value)

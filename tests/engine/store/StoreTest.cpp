@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -264,6 +266,7 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAndTheStoreStartsEmpty) {
             EXPECT_EQ(fs::exists(fs::symlink_status(file)), !c.movable);
             store.setIntegerForKey("a", 3);
             EXPECT_EQ(store.flush(), c.movable);
+            EXPECT_EQ(store.lastFlushFailed(), !c.movable);
             if (fs::is_regular_file(fs::symlink_status(kept))) {
                 EXPECT_EQ(readFile(kept).substr(0, good.size()), good);
             }
@@ -308,6 +311,43 @@ TEST_F(StoreTest, AFlushThatCannotWriteKeepsTheOldFile) {
 
     fs::remove_all(storeFile() + ".tmp");
     EXPECT_EQ(reload().getIntegerForKey("a"), 1);
+}
+
+// A read-only or full folder: every flush fails and says so, the file that was there stays, and
+// the store tells whether its last flush was written (written behind the frame, once tried).
+TEST_F(StoreTest, AFolderThatTakesNoWritesIsToldByTheLastFlush) {
+    struct Case {
+        const char* label;
+        int error;
+        bool writeBehind;
+    };
+    const Case cases[] = {
+        {"read-only", EROFS, false}, {"full", ENOSPC, false}, {"full, behind", ENOSPC, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(storeFile(), "{\"a\": 1}");
+        UserDefault::setWriteBehind(c.writeBehind);
+        {
+            zbtest::FaultyFileSystem faulty;
+            engine::ScopedFileSystem layer(faulty);
+            UserDefault& store = reload();
+            EXPECT_FALSE(store.lastFlushFailed()) << "no flush yet";
+            faulty.failWrites("UserDefault.json.tmp", c.error);
+            m_trace.clear();
+            store.setIntegerForKey("a", 2);
+            EXPECT_EQ(store.flush(), c.writeBehind);
+            UserDefault::waitForWrites();
+            EXPECT_TRUE(store.lastFlushFailed());
+            EXPECT_TRUE(anyLineHas(m_trace.logs(), {"UserDefault: cannot write", std::strerror(c.error)}));
+            EXPECT_EQ(readFile(storeFile()), "{\"a\": 1}");
+        }
+        // The folder takes writes again: the next flush is written and says so.
+        UserDefault::getInstance().flush();
+        UserDefault::waitForWrites();
+        EXPECT_FALSE(UserDefault::getInstance().lastFlushFailed());
+        UserDefault::setWriteBehind(false);
+        EXPECT_EQ(reload().getIntegerForKey("a"), 2);
+    }
 }
 
 TEST_F(StoreTest, AFlushIntoAnImpossibleFolderFailsAndLogs) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -25,6 +26,7 @@
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
+#include "support/FaultyFileSystem.h"
 #include "../phase2/Phase2Support.h"
 #include "game/SimStart.h"
 
@@ -503,6 +505,57 @@ TEST(GrownUpsCorner, HelpSwitchesShowTheirDefaultsAndAreStoredWhenTurned) {
                   !other.byDefault)
             << c.key;
     }
+}
+
+// With a folder that takes no writes the corner says, in the child's language, that progress
+// cannot be saved on this device; with one that does it says nothing, and it follows the folder
+// while it is open.
+TEST(GrownUpsCorner, SaysWhenProgressCannotBeSavedInEveryLanguage) {
+    const char* codes[] = {"zh", "fr", "de", "es", "ru", "ko", "ja", "nl", "ar", "hi", "en"};
+    engine::PlistValue strings;
+    for (int id = 0; id <= 10; ++id) {
+        SCOPED_TRACE(codes[id]);
+        const int error = id % 2 == 0 ? EROFS : ENOSPC; // read-only or full, in turns
+        zbtest::FaultyFileSystem faulty;
+        engine::ScopedFileSystem layer(faulty);
+        faulty.failWrites("UserDefault.json.tmp", error);
+        Options o = titleOptions();
+        o.lang = codes[id];
+        Title t(o);
+        if (strings.isNone()) strings = engine::plist::load("MultiLanguage.plist");
+        t.openPanel();
+        t.openGate();
+        t.answer();
+        GrownUpsCorner* c = t.corner();
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->saveNotice, nullptr);
+        EXPECT_TRUE(c->saveNotice->isVisible());
+        const engine::PlistValue& text =
+            strings["Progress cannot be saved on this device"][static_cast<size_t>(id)];
+        ASSERT_TRUE(text.isString());
+        EXPECT_EQ(c->saveNotice->getString(), text.asString());
+        EXPECT_LE(c->saveNotice->getBoundingBox().size.width, 840.0f);
+        // The rest of the corner works on: a switch turns, in memory.
+        ASSERT_TRUE(t.sim.tapNode("switches[1].button"));
+        EXPECT_TRUE(game::EasierRounds::switchedOn());
+        engine::UserDefault::waitForWrites();
+    }
+
+    // A folder that takes writes: no line; once it stops, the line comes within a look.
+    zbtest::FaultyFileSystem faulty;
+    engine::ScopedFileSystem layer(faulty);
+    Title t(titleOptions());
+    t.openPanel();
+    t.openGate();
+    t.answer();
+    GrownUpsCorner* c = t.corner();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->saveNotice->isVisible());
+    faulty.failWrites("UserDefault.json.tmp", ENOSPC);
+    ASSERT_TRUE(t.sim.tapNode("switches[1].button"));
+    t.sim.wait(GrownUpsCorner::kSaveCheckInterval + 0.1);
+    EXPECT_TRUE(c->saveNotice->isVisible());
+    engine::UserDefault::waitForWrites();
 }
 
 TEST(ShareGate, TheHostIsAskedToShareOnlyAfterTheRightAnswer) {
