@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/desktop/DesktopApp.h"
+#include "platform/shell/CommandLineOptions.h"
 
 int main(int argc, char** argv) {
     desktop::Options options;
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts(shell::versionLine(shell::Program::Game).c_str());
         return 0;
     }
     return desktop::run(options);

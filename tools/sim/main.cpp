@@ -9,6 +9,7 @@
 
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/Simulator.h"
+#include "platform/shell/CommandLineOptions.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fprintf(stdout, "%s", headless::usage().c_str());
+        return 0;
+    }
+    if (cl.version) {
+        std::puts(shell::versionLine(shell::Program::Simulator).c_str());
         return 0;
     }
     std::error_code ec;

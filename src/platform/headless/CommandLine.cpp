@@ -29,6 +29,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     o.date = c.date;
     out.script = c.script;
     out.help = c.help;
+    out.version = c.version;
     return true;
 }
 

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string script = "-";
     /// --help was given.
     bool help = false;
+    /// --version was given.
+    bool version = false;
 };
 
 /// Parses argv (argv[0] is the program). False with a message in `error` for a bad option;

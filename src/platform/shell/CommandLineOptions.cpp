@@ -172,6 +172,10 @@ const char* programName(Program program) {
 
 } // namespace
 
+std::string versionLine(Program program) {
+    return std::string(programName(program)) + " " + ZB_VERSION;
+}
+
 bool parseSetValue(const std::string& text, SetValue& out) {
     if (text == "true" || text == "false") {
         out.isBool = true;
@@ -190,6 +194,7 @@ std::string usage(Program program) {
     if (program == Program::Simulator)
         text += " [SCRIPT]        SCRIPT: a file; '-' or none reads standard input";
     text += "\n";
+    text += "  --version          print the program's name and version, and quit\n";
     constexpr size_t kHelpColumn = 21;
     for (const Row& row : table()) {
         const char* byDefault = row.defaultFor(program);
@@ -215,8 +220,9 @@ bool parseCommandLine(Program program, int argc, const char* const* argv, Choice
     CLI::App app(programName(program), programName(program));
     app.set_help_flag();
     app.allow_extras();
-    bool help = false;
+    bool help = false, version = false;
     app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
 
     // Every value is taken as text, in the order given, and checked by the table's own rule.
     const std::vector<Row>& rows = table();
@@ -247,6 +253,7 @@ bool parseCommandLine(Program program, int argc, const char* const* argv, Choice
         return false;
     }
     out.help = help;
+    out.version = version;
     for (const std::string& extra : app.remaining()) {
         error = !extra.empty() && extra[0] == '-' && extra != "-" ? "unknown option '" + extra + "'"
                                                                   : "unexpected argument '" + extra + "'";

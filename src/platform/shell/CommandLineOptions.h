@@ -34,11 +34,16 @@ struct Choices {
     std::string script = "-";                              // "-": standard input
     /// -h or --help was given.
     bool help = false;
+    /// --version was given.
+    bool version = false;
 };
 
 /// Reads argv (argv[0] is the program). False with a message in `error` for a bad option or
 /// value; `out` then holds what was read before it.
 bool parseCommandLine(Program program, int argc, const char* const* argv, Choices& out, std::string& error);
+
+/// "zumbalo 1.0.0": the program's name and the project's version, for --version.
+std::string versionLine(Program program);
 
 /// The usage text of the program, made from the same table.
 std::string usage(Program program);
