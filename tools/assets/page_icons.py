@@ -1,15 +1,18 @@
-"""The page's icons for a phone's home screen, "icon-192.png" and "icon-512.png" (an installed
-page needs both sizes as PNG). Each is drawn at its own size with the pictures' own shapes: the
-title screen's sky, the big outlined number three of the answers and the title screen's three
-cubes below it, on a rounded square. tools/web/stage_page.py puts them beside the page, not
-among the game's data files.
+"""The program's icons: the page's for a phone's home screen, "icon-192.png" and "icon-512.png"
+(an installed page needs both sizes as PNG), and the desktop menu's in the other sizes a desktop
+theme asks for, "icon-48.png" to "icon-256.png" (the installed game takes 192 and 512 too). Each
+is drawn at its own size with the pictures' own shapes: the title screen's sky, the big outlined
+number three of the answers and the title screen's three cubes below it, on a rounded square.
+tools/web/stage_page.py puts the page's beside the page, and the desktop install puts them all in
+the icon theme, not among the game's data files.
 """
 import math
 
 from draw import Picture
 from pictures import NUMBER_COLOURS, TITLE_CUBES, cube, digits
 
-SIZES = (192, 512)
+PAGE_SIZES = (192, 512)
+DESKTOP_SIZES = (48, 64, 128, 256)
 # The top of the title screen's sky, and its colour further down.
 SKY_TOP, SKY_LOW = "#8FD3F4", "#B5E2F7"
 
@@ -32,6 +35,9 @@ def page_icon(size):
 
 
 def generate(out_dir, manifest):
-    for size in SIZES:
+    for size in PAGE_SIZES:
         page_icon(size).save(out_dir, "icon-%d.png" % size, manifest,
                              "the page's icon on a phone's home screen: a three over three cubes")
+    for size in DESKTOP_SIZES:
+        page_icon(size).save(out_dir, "icon-%d.png" % size, manifest,
+                             "the desktop menu's icon: a three over three cubes")

@@ -28,6 +28,8 @@ PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon
 # The page's icons for a phone's home screen, made with the data files (tools/assets): served
 # beside the page, not packed with the game's data.
 PAGE_ICONS = ["icon-192.png", "icon-512.png"]
+# The desktop menu's icons, also made with the data files: neither served nor packed.
+DESKTOP_ICONS = ["icon-48.png", "icon-64.png", "icon-128.png", "icon-256.png"]
 GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
@@ -73,6 +75,7 @@ def main():
     ap.add_argument("--game", required=True, help="folder holding zumbalo.js and zumbalo.wasm")
     ap.add_argument("--assets", required=True, help="the generated data files")
     ap.add_argument("--out", required=True, help="the page folder to (re)make")
+    ap.add_argument("--version", default="", help="the project's version, written into files.json")
     args = ap.parse_args()
 
     out = os.path.abspath(args.out)
@@ -90,7 +93,7 @@ def main():
     for name in PAGE_ICONS:
         copy(os.path.join(args.assets, name), os.path.join(work, name))
         staged.append(name)
-    size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS)
+    size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS + DESKTOP_ICONS)
     staged.append(PACK)
     languages = {}
     for code in sorted(os.listdir(args.assets)):
@@ -110,7 +113,7 @@ def main():
     build = digest.hexdigest()[:16]
 
     write_json(os.path.join(work, "files.json"),
-               {"build": build, "pack": PACK, "size": size, "data": data, "languages": languages})
+               {"build": build, "version": args.version, "pack": PACK, "size": size, "data": data, "languages": languages})
     staged.append("files.json")
 
     with open(os.path.join(args.page, SW_TEMPLATE), encoding="utf-8") as f:

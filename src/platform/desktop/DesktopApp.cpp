@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -37,6 +38,10 @@
 
 #ifndef ZB_DESKTOP_ASSETS
 #define ZB_DESKTOP_ASSETS "assets"
+#endif
+// Where an installed game's data files are, from the folder of the installed program.
+#ifndef ZB_INSTALLED_ASSETS
+#define ZB_INSTALLED_ASSETS "../share/games/zumbalo"
 #endif
 
 namespace desktop {
@@ -152,7 +157,7 @@ bool Shell::open() {
 int Shell::run() {
     if (!open()) return 1;
     auto& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(m_options.assets.empty() ? std::string(ZB_DESKTOP_ASSETS) : m_options.assets);
+    files.setAssetRoot(m_options.assets.empty() ? defaultAssetsDir() : m_options.assets);
     files.setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
     engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
     engine::seedRandom(m_options.seed);
@@ -384,6 +389,19 @@ std::string usage() {
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     return shell::parseCommandLine(shell::Program::Game, argc, argv, out, error);
+}
+
+std::string defaultAssetsDir() {
+    // An installed game (games/zumbalo beside share/games/zumbalo) reads the data files from
+    // beside itself, wherever the prefix is; a game run from its build folder reads the build's.
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = program.parent_path() / ZB_INSTALLED_ASSETS;
+        if (std::filesystem::is_regular_file(installed / "MANIFEST.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return ZB_DESKTOP_ASSETS;
 }
 
 std::string defaultDataDir() {

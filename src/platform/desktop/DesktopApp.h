@@ -16,6 +16,9 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
 std::string usage();
 /// The default writable folder.
 std::string defaultDataDir();
+/// The data files' folder when no --assets is given: beside the installed program, else the
+/// build's own.
+std::string defaultAssetsDir();
 /// Opens the window and runs the game until it closes; the process's exit status.
 int run(const Options& options);
 
