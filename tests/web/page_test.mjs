@@ -377,11 +377,42 @@ test('a browser that refuses storage logs it once and the game plays on', async 
     assert.equal(await page.eval('zumbaloTest.scene()'), 'Phase_1');
     const warnings = page.console.filter((c) => c.type === 'warning' && /storage/.test(c.text));
     assert.equal(warnings.length, 1, JSON.stringify(warnings));
+    // As in a full folder, the store's flush fails and says so (the grown-ups' corner tells it).
+    assert.ok(page.console.some((c) => /UserDefault: cannot write .*the browser's storage refused it/.test(c.text)),
+              'the flush failed');
     assertClean(page, server);
   } finally {
     await server.stop();
   }
 });
+
+test('a bad store in the browser\'s storage, however deeply nested, is kept aside as the newest copy and the game starts',
+  async () => {
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server);
+      // The second stopped every load with "Maximum call stack size exceeded".
+      const bad = ['{"DoneValOfPhase1": tru', '{"zz": ' + '['.repeat(100000) + ']'.repeat(100000) + '}'];
+      for (const text of bad) {
+        await page.eval(`localStorage.setItem('zumbalo:UserDefault.json', ${JSON.stringify(text)}), 0`);
+        await page.reload();
+        await page.waitFor('window.zumbaloTest', 30000, 'the game to start again');
+        await step(page, TITLE_FRAME);
+        assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
+      }
+      // Newest first; both kept, and the game wrote a good store of its own.
+      const kept = await page.eval(`[1, 2, 3].map((n) => {
+        const text = localStorage.getItem('zumbalo:UserDefault.json.corrupt.' + n);
+        return text === null ? null : text.length;
+      })`);
+      assert.deepEqual(kept, [bad[1].length, bad[0].length, null]);
+      const store = JSON.parse(await page.eval('localStorage.getItem("zumbalo:UserDefault.json")'));
+      assert.equal(store.isFirst_Install, 1);
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });
 
 test('one visit fetches the data files once, and after it the page plays with its server gone', async () => {
   const server = await serve(pageDir);

@@ -30,9 +30,10 @@ EM_JS(void, zb_storage_take, (unsigned char* into), {
     HEAPU8.set(Module.zbStorageTaken, into);
     Module.zbStorageTaken = null;
 });
-EM_JS(void, zb_storage_write, (const char* name, const unsigned char* bytes, int size), {
-    if (bytes) Module.zbHost.storage.write(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
-    else Module.zbHost.storage.remove(UTF8ToString(name));
+// 1 when the browser's storage took the change, 0 when it refused it (full, or a private window).
+EM_JS(int, zb_storage_write, (const char* name, const unsigned char* bytes, int size), {
+    if (bytes) return Module.zbHost.storage.write(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+    return Module.zbHost.storage.remove(UTF8ToString(name)) ? 1 : 0;
 });
 // clang-format on
 
@@ -76,14 +77,17 @@ const std::string* WebFileSystem::written(const std::string& name) {
     return &(m_files[name] = std::move(bytes));
 }
 
-void WebFileSystem::store(const std::string& name, const std::string* bytes) {
-    if (!isKept(name)) return;
+bool WebFileSystem::store(const std::string& name, const std::string* bytes) {
+    if (!isKept(name)) return true;
     m_askedStorage[name] = true;
     if (bytes)
-        zb_storage_write(name.c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
-                         static_cast<int>(bytes->size()));
-    else
-        zb_storage_write(name.c_str(), nullptr, 0);
+        return zb_storage_write(name.c_str(), reinterpret_cast<const unsigned char*>(bytes->data()),
+                                static_cast<int>(bytes->size())) != 0;
+    return zb_storage_write(name.c_str(), nullptr, 0) != 0;
+}
+
+engine::FileStatus WebFileSystem::refused() {
+    return {engine::FileError::Failed, "the browser's storage refused it"};
 }
 
 engine::FileStatus WebFileSystem::stat(const std::string& path) {
@@ -120,8 +124,7 @@ engine::FileStatus WebFileSystem::write(const std::string& path, const std::stri
     std::string name = writableName(path);
     if (name.empty()) return {engine::FileError::Failed, "the page's data files cannot be written"};
     const std::string& kept = m_files[name] = bytes;
-    store(name, &kept);
-    return {};
+    return store(name, &kept) ? engine::FileStatus{} : refused();
 }
 
 engine::FileStatus WebFileSystem::rename(const std::string& from, const std::string& to) {
@@ -129,11 +132,13 @@ engine::FileStatus WebFileSystem::rename(const std::string& from, const std::str
     if (a.empty() || b.empty()) return {engine::FileError::Failed, "the page's data files cannot be renamed"};
     const std::string* bytes = written(a);
     if (!bytes) return missing();
-    std::string moved = *bytes;
+    if (a == b) return {};
+    // The new name first: when the storage refuses it, both names stay as they were (a bad store
+    // being set aside is not lost from the storage on the way).
+    if (!store(b, bytes)) return refused();
+    m_files[b] = *bytes;
     m_files.erase(a);
     store(a, nullptr);
-    const std::string& kept = m_files[b] = std::move(moved);
-    store(b, &kept);
     return {};
 }
 

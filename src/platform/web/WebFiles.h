@@ -16,7 +16,9 @@ namespace web {
 /// storage on every change and read from it when first asked for, so they survive a reload and
 /// a closed tab. A data file "<code>/<name>" (a voice of another language) that is not here
 /// yet is missing for now and makes the page fetch that language's voices. Storage that is full
-/// or refused is logged once by the page; the file still changes in memory and the game plays on.
+/// or refused is logged once by the page and a write or rename into it fails, as in a full
+/// folder (the store's flush then fails and the grown-ups' corner says progress cannot be
+/// saved); the file still changes in memory and the game plays on.
 class WebFileSystem : public engine::FileSystem {
 public:
     /// `writable`: the writable folder, ending with '/'.
@@ -39,7 +41,11 @@ private:
     /// The writable file `name` in memory, fetched from the browser's storage on first use;
     /// null when there is none.
     const std::string* written(const std::string& name);
-    void store(const std::string& name, const std::string* bytes);
+    /// Puts the kept file `name` into the browser's storage (null: removes it); false when the
+    /// storage refused it. Other names live in memory only.
+    bool store(const std::string& name, const std::string* bytes);
+    /// A write the browser's storage refused: the store's flush fails and says so.
+    static engine::FileStatus refused();
 
     std::string m_writable;
     std::string m_kept;

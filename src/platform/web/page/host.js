@@ -148,7 +148,7 @@
   // --- stored progress ---------------------------------------------------------------------
   /** The store's files in localStorage, one key each ("zumbalo:" and the file's name), the
    *  bytes one character each. Storage that is full or refused (a private window) is logged
-   *  once; the game plays on with what it holds in memory. */
+   *  once, and write and remove answer false; the game plays on with what it holds in memory. */
   const storage = {
     warned: false,
     warn(what, error) {
@@ -176,15 +176,19 @@
         text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
       try {
         window.localStorage.setItem(STORE_PREFIX + name, text);
+        return true;
       } catch (e) {
         this.warn('refused the progress', e);
+        return false;
       }
     },
     remove(name) {
       try {
         window.localStorage.removeItem(STORE_PREFIX + name);
+        return true;
       } catch (e) {
         this.warn('refused the progress', e);
+        return false;
       }
     },
   };
