@@ -9,10 +9,10 @@ that differs from the English line. The numbers 1..6 of Phase 1's counting speak
 sound_1..sound_6.
 
 Every line is spoken by espeak-ng in its language's voice, shaped and encoded exactly as the
-English voices are (sounds.py), and written to <out>/<code>/<the English file name>. A line that
-would run past its limit (sounds.LIMITS) is spoken faster, then sped up by sox with the pitch
-kept, up to MAX_TEMPO; a line that still does not fit stops the generator, naming it, so that its
-translation is shortened: speech is never cut.
+English voices are (sounds.speak_line), and written to <out>/<code>/<the English file name>. A
+line that would run past its limit (sounds.LIMITS) is spoken faster, up to sounds.MAX_PACE, with
+less silence around it where it needs the room; a line that still does not fit stops the
+generator, naming it, so that its translation is shortened: speech is never cut.
 
     generate(out_dir, manifest)      called by generate.py (after sounds)
     languages.py --out DIR           writes the language folders and "VoiceLines.json" alone
@@ -36,16 +36,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = os.path.join(HERE, "voices")
 # The list of voice lines the game reads to tell a voice line from a shared effect.
 VOICE_LIST = "VoiceLines.json"
-# Sox's tempo change (pitch kept) stays clear to a small child up to about this factor.
-MAX_TEMPO = 1.3
 # All languages' voices together.
 SIZE_BUDGET = 12_000_000
 
 # --------------------------------------------------------------------------------------------
-# Languages: two-letter code (the folder), LanguageID, name, espeak-ng voice, and the speakers:
-# variant, words a minute, pitch 0..99, and the fastest rate espeak-ng may be pushed to before
-# sox speeds the line up. espeak-ng's rate means a different pace in each language; the rates
-# below give each language about the English narrator's unhurried pace.
+# Languages: two-letter code (the folder), LanguageID, name, espeak-ng voice.
 # --------------------------------------------------------------------------------------------
 
 LANGUAGES = [
@@ -61,12 +56,18 @@ LANGUAGES = [
     ("hi", 9, "Hindi", "hi"),
 ]
 
-# Speaker: (variant, words a minute, pitch, fastest words a minute).
+# Speaker: (espeak-ng variant or None, words a minute, pitch 0..99). The narrator and the title
+# speak in the language's voice as espeak-ng ships it: its variants, breathy or buzzing, are
+# harder to make out (a speech recogniser on the English lines: word errors 60 % against 75 %,
+# numbers recognised 7 against 1 of 15). The children keep variants: on their short cheers the
+# variants are as clear as the plain voice at a high pitch (the plain voice shifted up into a
+# child's range, as the English children are, is less clear), and they keep the boy and the girl
+# two speakers of their own.
 SPEAKERS = {
-    "narrator": ("f3", 150, 60, 230),
-    "boy": ("m3", 165, 85, 240),
-    "girl": ("f4", 165, 90, 240),
-    "title": ("f3", 130, 70, 200),
+    "narrator": (None, 150, 50),
+    "boy": ("m3", 165, 85),
+    "girl": ("f4", 165, 90),
+    "title": (None, 130, 70),
 }
 # Per language, words-a-minute factors where espeak-ng's pace differs from English.
 PACE = {
@@ -85,11 +86,11 @@ def language(code):
     raise KeyError(code)
 
 
-def speaker_settings(code, speaker):
-    """espeak-ng voice, words a minute, pitch and fastest rate of one speaker in one language."""
-    variant, wpm, pitch, fastest = SPEAKERS[speaker]
-    pace = PACE.get(code, 1.0)
-    return "%s+%s" % (language(code)[3], variant), int(wpm * pace), pitch, int(fastest * pace)
+def speaker(code, role):
+    """The sounds.Speaker of one role (narrator, boy, girl, title) in one language."""
+    variant, wpm, pitch = SPEAKERS[role]
+    voice = language(code)[3] + ("+" + variant if variant else "")
+    return sounds.Speaker("espeak-ng", voice, int(wpm * PACE.get(code, 1.0)), pitch)
 
 
 # --------------------------------------------------------------------------------------------
@@ -153,48 +154,16 @@ def lines(code):
 # Making one line.
 # --------------------------------------------------------------------------------------------
 
-class TooLong(Exception):
-    pass
-
-
-def make_line(code, name, text, speaker, out_path, tmp):
-    """Speaks one line, fits it in its limit without cutting speech, and writes the MP3.
-    Returns (words a minute, tempo factor, seconds of speech)."""
-    voice, speed, pitch, fastest = speaker_settings(code, speaker)
-    budget = sounds.LIMITS[name] - sounds.MP3_SLACK - sounds.LEAD_IN - sounds.LEAD_OUT
-    raw = os.path.join(tmp, "raw.wav")
-    cut = os.path.join(tmp, "cut.wav")
-    sounds.speak(text, voice, speed, pitch, raw)
-    length = sounds.trimmed(raw, cut)
-    if length > budget:
-        speed = min(fastest, int(speed * length / budget * 1.03) + 1)
-        sounds.speak(text, voice, speed, pitch, raw)
-        length = sounds.trimmed(raw, cut)
-    effects = ["highpass", 70]
-    factor = 1.0
-    if length > budget:
-        factor = length / budget * 1.01
-        if factor > MAX_TEMPO:
-            raise TooLong("%s/%s: %.2f s of speech at %d words a minute for a limit of %.2f s; "
-                          "shorten its line in voices/%s.md" % (code, name, length, speed, sounds.LIMITS[name], code))
-        effects += ["tempo", "-s", "%.4f" % factor]
-        length /= factor
-    # The tempo change lands within a few samples of the budget; the fade only shapes the end.
-    length = min(length, budget)
-    effects += ["fade", "q", 0.005, "%.3f" % length, 0.02, "pad", sounds.LEAD_IN, sounds.LEAD_OUT]
-    shaped = os.path.join(tmp, "shaped.wav")
-    sounds.sox(cut, shaped, *effects)
-    sounds.finish(shaped, out_path, -3, tmp)
-    return speed, factor, length
-
-
 def build(job):
-    """Makes one line; returns (code, name, words a minute, tempo factor, seconds of speech, the
-    commands that made it)."""
-    code, name, text, speaker, out_dir = job
+    """Makes one line; returns (code, name, words a minute, seconds of speech, the commands that
+    made it)."""
+    code, name, text, role, out_dir = job
     with tempfile.TemporaryDirectory(prefix="zb-voice-") as tmp, external.recording({tmp: ""}) as steps:
-        made = make_line(code, name, text, speaker, os.path.join(out_dir, code, name), tmp)
-    return (code, name) + made + (steps,)
+        try:
+            wpm, length = sounds.speak_line(name, text, speaker(code, role), os.path.join(out_dir, code, name), tmp)
+        except sounds.TooLong as e:
+            raise sounds.TooLong("%s/%s; shorten its line in voices/%s.md" % (code, e, code)) from None
+    return code, name, wpm, length, steps
 
 
 def jobs(out_dir, codes):
@@ -225,9 +194,9 @@ def generate(out_dir, manifest, codes=None):
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(build, todo, chunksize=4))
     if os.environ.get("ZB_SOUNDS_VERBOSE"):
-        for code, name, speed, factor, length, _ in results:
-            print("%s/%s: %d wpm, tempo %.2f, %.2f s of speech" % (code, name, speed, factor, length),
-                  file=sys.stderr)
+        for code, name, wpm, length, _ in results:
+            print("%s/%s: %d words a minute (pace %.2f), %.2f s of speech"
+                  % (code, name, wpm, wpm / sounds.BASE_WPM, length), file=sys.stderr)
     for (code, name, text, _, _), result in zip(todo, results):
         add(manifest, "%s/%s" % (code, name), 'spoken in %s: "%s"' % (language(code)[2], text), result[-1])
 
@@ -239,7 +208,7 @@ def generate(out_dir, manifest, codes=None):
 def english_switches(code, text):
     """The phoneme string espeak-ng makes of a line when it switches to English inside it, else
     None."""
-    voice = speaker_settings(code, "narrator")[0]
+    voice = speaker(code, "narrator").voice
     phonemes = external.run(["espeak-ng", "-q", "-x", "-v", voice, text], record=False).stdout
     return phonemes.strip() if "(en)" in phonemes else None
 
@@ -298,7 +267,7 @@ def main():
     manifest = {}
     try:
         generate(args.out, manifest, args.only)
-    except TooLong as e:
+    except sounds.TooLong as e:
         sys.exit("languages: %s" % e)
     print("languages: %d files written to %s" % (len(manifest), args.out))
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The game's sounds: spoken lines, short effects and the background music, all as MP3.
 
-Voices are spoken by espeak-ng, effects and music are synthesised by sox, and lame encodes
-everything as mono 64 kbit/s MP3 at 44.1 kHz. Every file has a length limit (the time the game
-gives it before it moves on or cuts it off, see LIMITS); a spoken line that would be longer is
-spoken faster, then sped up by sox, and finally trimmed to fit.
+The English voices are spoken by flite (espeak-ng speaks the other languages, languages.py),
+effects and music are synthesised by sox, and lame encodes everything as mono 64 kbit/s MP3 at
+44.1 kHz. Every file has a length limit (the time the game gives it before it moves on or cuts it
+off, see LIMITS); a spoken line that would be longer is spoken faster, up to MAX_PACE, with less
+silence around it where it needs the room (speak_line); an effect is trimmed to fit.
 
     generate(out_dir, manifest)      called by generate.py
     sounds.py --out DIR              writes the sounds alone
@@ -25,6 +26,8 @@ import shutil
 import sys
 import tempfile
 from concurrent.futures import ProcessPoolExecutor
+from dataclasses import dataclass
+from typing import Optional
 
 import external
 
@@ -150,12 +153,34 @@ NUMBER_WORDS = [
 # Voices: (file name, words, speaker).
 # --------------------------------------------------------------------------------------------
 
-# espeak-ng voice, words per minute, pitch 0..99.
+# Words a minute of an unhurried line, and the fastest pace a line may be spoken at to fit its
+# limit (this times the unhurried rate): past it a small child no longer makes out the words.
+BASE_WPM = 150
+MAX_PACE = 1.35
+
+
+@dataclass(frozen=True)
+class Speaker:
+    """One voice: a speech engine's voice, its unhurried rate, its pitch, and a shift of the
+    whole voice (sox pitch moves the formants too, so an adult's voice sounds like a child's)."""
+    engine: str  # "flite" or "espeak-ng"
+    voice: str
+    wpm: int  # in espeak-ng's words a minute; flite's rate is converted (FLITE_WPM)
+    pitch: Optional[int] = None  # espeak-ng: 0..99; flite: mean F0 in Hz; None: the voice's own
+    shift: int = 0  # cents
+
+
+# flite's voices at their own rate (duration stretch 1), in espeak-ng's words a minute: the
+# game's narrator lines, silence cut, last as long as espeak-ng's en-us takes at these rates.
+FLITE_WPM = {"rms": 162, "slt": 183, "awb": 180}
+
+# The English speakers: three different flite voices, the speech recogniser's clearest (rms)
+# for the narrator; the children faster and shifted up into a child's range.
 SPEAKERS = {
-    "narrator": ("en-us+f3", 150, 60),
-    "boy": ("en-us+m3", 165, 85),
-    "girl": ("en-us+f4", 165, 90),
-    "title": ("en-us+f3", 130, 70),
+    "narrator": Speaker("flite", "rms", 150),
+    "boy": Speaker("flite", "awb", 165, shift=500),
+    "girl": Speaker("flite", "slt", 165, shift=400),
+    "title": Speaker("flite", "rms", 150, shift=300),
 }
 
 VOICES = [
@@ -270,7 +295,7 @@ EFFECT_DESCRIPTIONS = {
 # Running the tools.
 # --------------------------------------------------------------------------------------------
 
-TOOLS = ("espeak-ng", "sox", "soxi", "lame")
+TOOLS = ("espeak-ng", "flite", "sox", "soxi", "lame")
 
 
 def sox(*args):
@@ -325,8 +350,20 @@ def finish(wav, out_path, peak_db, tmp):
 # Voices.
 # --------------------------------------------------------------------------------------------
 
-def speak(text, voice, speed, pitch, path):
-    external.run(["espeak-ng", "-v", voice, "-s", speed, "-p", pitch, "-a", 120, "-w", path, text])
+class TooLong(Exception):
+    """A line that does not fit its limit at the fastest pace: its words must be shortened."""
+
+
+def speak(text, speaker, wpm, path):
+    """Speaks text into a WAV file at the given rate (espeak-ng's words a minute)."""
+    if speaker.engine == "flite":
+        args = ["flite", "-voice", speaker.voice, "--setf", "duration_stretch=%.4f" % (FLITE_WPM[speaker.voice] / wpm)]
+        if speaker.pitch is not None:
+            args += ["--setf", "int_f0_target_mean=%d" % speaker.pitch]
+        external.run(args + ["-t", text, "-o", path])
+    else:
+        pitch = 50 if speaker.pitch is None else speaker.pitch
+        external.run(["espeak-ng", "-v", speaker.voice, "-s", wpm, "-p", pitch, "-a", 120, "-w", path, text])
 
 
 def trimmed(src, dst):
@@ -335,31 +372,34 @@ def trimmed(src, dst):
     return duration(dst)
 
 
-def make_voice(name, text, speaker, out_path, tmp):
-    voice, speed, pitch = SPEAKERS[speaker]
-    budget = LIMITS[name] - MP3_SLACK - LEAD_IN - LEAD_OUT
+def speak_line(name, text, speaker, out_path, tmp):
+    """Speaks one line and writes its MP3 within the line's limit: at the speaker's rate, faster
+    where the limit asks (up to MAX_PACE), and with less silence around the speech where even
+    that is too long. Speech is never cut: a line that does not fit raises TooLong.
+    Returns (words a minute, seconds of speech)."""
+    room = LIMITS[name] - MP3_SLACK
+    fastest = int(MAX_PACE * BASE_WPM)
     raw = os.path.join(tmp, "raw.wav")
     cut = os.path.join(tmp, "cut.wav")
-    speak(text, voice, speed, pitch, raw)
+    wpm = speaker.wpm
+    speak(text, speaker, wpm, raw)
     length = trimmed(raw, cut)
-    if length > budget:
-        # Speak faster first (espeak keeps the voice natural up to about 260 words a minute).
-        speed = min(260, int(speed * length / budget * 1.03) + 1)
-        speak(text, voice, speed, pitch, raw)
+    while length > room - LEAD_IN - LEAD_OUT and wpm < fastest:
+        wpm = min(fastest, int(wpm * length / (room - LEAD_IN - LEAD_OUT) * 1.02) + 1)
+        speak(text, speaker, wpm, raw)
         length = trimmed(raw, cut)
+    if length > room:
+        raise TooLong("%s: %.2f s of speech at %d words a minute for a limit of %.2f s"
+                      % (name, length, wpm, LIMITS[name]))
+    # The silence around the speech gives way to speech that needs its room.
+    lead = min(1.0, (room - length) / (LEAD_IN + LEAD_OUT))
+    effects = ["highpass", 70] + (["pitch", speaker.shift] if speaker.shift else [])
+    effects += ["trim", 0, "%.4f" % length, "fade", "q", 0.005, "%.4f" % length, 0.02,
+                "pad", "%.4f" % (LEAD_IN * lead), "%.4f" % (LEAD_OUT * lead)]
     shaped = os.path.join(tmp, "shaped.wav")
-    effects = ["highpass", 70]
-    if length > budget:
-        factor = length / budget * 1.01
-        effects += ["tempo", "-s", "%.4f" % factor]
-        length /= factor
-    if os.environ.get("ZB_SOUNDS_VERBOSE"):
-        print("%s: %d wpm, %.2f s of speech" % (name, speed, length), file=sys.stderr)
-    length = min(length, budget)
-    effects += ["trim", 0, "%.3f" % length, "fade", "q", 0.005, "%.3f" % length, 0.02,
-                "pad", LEAD_IN, LEAD_OUT]
     sox(cut, shaped, *effects)
     finish(shaped, out_path, -3, tmp)
+    return wpm, length
 
 
 # --------------------------------------------------------------------------------------------
@@ -635,7 +675,10 @@ def build(job, out_dir):
         out_path = os.path.join(out_dir, name)
         if kind == "voice":
             entry = next(v for v in VOICES if v[0] == name)
-            make_voice(name, entry[1], entry[2], out_path, tmp)
+            wpm, length = speak_line(name, entry[1], SPEAKERS[entry[2]], out_path, tmp)
+            if os.environ.get("ZB_SOUNDS_VERBOSE"):
+                print("%s: %d words a minute (pace %.2f), %.2f s of speech"
+                      % (name, wpm, wpm / BASE_WPM, length), file=sys.stderr)
         elif kind == "effect":
             make_effect(name, out_path, tmp)
         else:
