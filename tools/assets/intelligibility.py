@@ -15,7 +15,7 @@ line's word count, reported per line, per kind of line and overall in both modes
 
     intelligibility.py DIR                the report of DIR's English voice lines
     intelligibility.py DIR --check        the report, then exit 1 when a goal is missed
-    intelligibility.py DIR --json         one JSON object per line and per kind instead
+    intelligibility.py DIR --json         the figures as one JSON object (scripts/bench reads it)
 
 Runs with Debian's python3 and its python3-pocketsphinx (the 0.1.15 interface) and
 pocketsphinx-en-us (scripts/setup installs both).
@@ -278,9 +278,8 @@ def main():
     results = measure(args.folder, args.jobs)
     totals = summary(results)
     if args.json:
-        for r in results:
-            print(json.dumps(r))
-        print(json.dumps({"summary": totals}))
+        print(json.dumps({"summary": totals, "lines": results, "max_word_errors": MAX_WORD_ERRORS,
+                          "min_numbers_exact": MIN_NUMBERS_EXACT}))
     else:
         report(results)
     missed = goals(totals)
