@@ -138,6 +138,18 @@ def write_grammar(folder, vocabulary):
     return grammar, dictionary
 
 
+def require_recogniser():
+    """Fails with a clear message when the recogniser or its model is missing."""
+    try:
+        import pocketsphinx  # noqa: F401
+    except ImportError:
+        raise RuntimeError("intelligibility: no pocketsphinx module in %s; run it with Debian's python3 "
+                           "and python3-pocketsphinx (scripts/setup installs it)" % sys.executable) from None
+    for path in (ACOUSTIC_MODEL, LANGUAGE_MODEL, DICTIONARY):
+        if not os.path.exists(path):
+            raise RuntimeError("intelligibility: no %s (scripts/setup installs pocketsphinx-en-us)" % path)
+
+
 def decoder(mode, grammar, dictionary):
     from pocketsphinx import Decoder
 
@@ -187,6 +199,7 @@ def recognise(job):
 def measure(folder, workers=4):
     """One result per English voice line: name, kind, words, and per mode the words heard and
     the word errors."""
+    require_recogniser()
     lines = english_lines()
     missing = [name for name, _, _ in lines if not os.path.exists(os.path.join(folder, name))]
     if missing:

@@ -166,7 +166,7 @@ class Speaker:
     engine: str  # "flite" or "espeak-ng"
     voice: str
     wpm: int  # in espeak-ng's words a minute; flite's rate is converted (FLITE_WPM)
-    pitch: Optional[int] = None  # espeak-ng: 0..99; flite: mean F0 in Hz; None: the voice's own
+    pitch: Optional[int] = None  # espeak-ng's 0..99 (50 when None); flite's voices keep their own
     shift: int = 0  # cents
 
 
@@ -175,7 +175,8 @@ class Speaker:
 FLITE_WPM = {"rms": 162, "slt": 183, "awb": 180}
 
 # The English speakers: three different flite voices, the speech recogniser's clearest (rms)
-# for the narrator; the children faster and shifted up into a child's range.
+# for the narrator; the children faster and shifted up into a child's range; the title in the
+# narrator's voice raised, as an announcement.
 SPEAKERS = {
     "narrator": Speaker("flite", "rms", 150),
     "boy": Speaker("flite", "awb", 165, shift=500),
@@ -357,10 +358,8 @@ class TooLong(Exception):
 def speak(text, speaker, wpm, path):
     """Speaks text into a WAV file at the given rate (espeak-ng's words a minute)."""
     if speaker.engine == "flite":
-        args = ["flite", "-voice", speaker.voice, "--setf", "duration_stretch=%.4f" % (FLITE_WPM[speaker.voice] / wpm)]
-        if speaker.pitch is not None:
-            args += ["--setf", "int_f0_target_mean=%d" % speaker.pitch]
-        external.run(args + ["-t", text, "-o", path])
+        stretch = "duration_stretch=%.4f" % (FLITE_WPM[speaker.voice] / wpm)
+        external.run(["flite", "-voice", speaker.voice, "--setf", stretch, "-t", text, "-o", path])
     else:
         pitch = 50 if speaker.pitch is None else speaker.pitch
         external.run(["espeak-ng", "-v", speaker.voice, "-s", wpm, "-p", pitch, "-a", 120, "-w", path, text])
