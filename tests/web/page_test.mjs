@@ -29,8 +29,8 @@ after(async () => {
 });
 
 /** A page of its own origin with the game started: frames only when the test steps them. */
-async function openGame(server, query = '') {
-  const page = await browser.newPage(1024, 768);
+async function openGame(server, query = '', width = 1024, height = 768) {
+  const page = await browser.newPage(width, height);
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await page.goto(`${server.url}index.html?test&frame=manual&seed=1${query}`);
   await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
@@ -413,6 +413,29 @@ test('a bad store in the browser\'s storage, however deeply nested, is kept asid
       await server.stop();
     }
   });
+
+test('a landscape phone\'s window shows the picture at 4:3, centred; fit=exact stretches it over the window',
+     async () => {
+  const server = await serve(pageDir);
+  try {
+    for (const [query, width, height] of [['', 844, 390], ['&fit=exact', 844, 390], ['', 390, 844]]) {
+      const page = await openGame(server, query, width, height);
+      const [left, bottom] = await page.eval('zumbaloTest.toPage(0, 0)');
+      const [right, top] = await page.eval('zumbaloTest.toPage(1024, 768)');
+      const shown = { width: right - left, height: bottom - top, left, top };
+      const expected = query ? { width, height, left: 0, top: 0 }
+        : width > height ? { width: height * 4 / 3, height, left: (width - height * 4 / 3) / 2, top: 0 }
+          : { width, height: width * 3 / 4, left: 0, top: (height - width * 3 / 4) / 2 };
+      for (const key of Object.keys(expected)) {
+        assert.ok(Math.abs(shown[key] - expected[key]) <= 1,
+                  `${width}x${height}${query}: ${key} ${shown[key]}, not ${expected[key]}`);
+      }
+      assertClean(page, server);
+    }
+  } finally {
+    await server.stop();
+  }
+});
 
 test('one visit fetches the data files once, and after it the page plays with its server gone', async () => {
   const server = await serve(pageDir);

@@ -29,7 +29,7 @@ extern "C" {
 
 /// Launches the game on the canvas "#game"; 1 when it runs.
 EMSCRIPTEN_KEEPALIVE int zb_start(int width, int height, const char* writable, const char* lang,
-                                  unsigned seed, const char* start) {
+                                  unsigned seed, const char* start, int keepShape) {
     web::StartOptions o;
     o.width = width;
     o.height = height;
@@ -37,6 +37,7 @@ EMSCRIPTEN_KEEPALIVE int zb_start(int width, int height, const char* writable, c
     o.lang = text(lang);
     o.seed = seed;
     o.start = text(start);
+    o.keepShape = keepShape != 0;
     return web::WebShell::shared().start(o) ? 1 : 0;
 }
 

@@ -69,6 +69,8 @@ bool WebShell::start(const StartOptions& o) {
     director->setRenderer(m_renderer.get());
     engine::setOffscreenPainter(m_renderer.get());
     m_renderer->setViewportSize(o.width, o.height);
+    // A browser window is rarely 4:3: the page keeps the picture's shape unless asked not to.
+    game::setScreenFit(o.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact);
     game::rendererStarted(o.width, o.height);
     resize(o.width, o.height);
 

@@ -22,6 +22,7 @@ struct StartOptions {
     std::string lang;          // the device language, a two-letter code
     uint32_t seed = 1;         // the game's random source
     std::string start;         // a screen to show at once instead of the splash ("" = none)
+    bool keepShape = true;     // the design area keeps its 4:3 shape (else it is stretched)
 };
 
 /// The one game of the page.

@@ -21,7 +21,17 @@
     seed: testing && query.has('seed') ? Number(query.get('seed')) >>> 0 : (Math.random() * 0xffffffff) >>> 0,
     start: testing ? query.get('start') || '' : '',
     lang: (testing && query.get('lang')) || deviceLanguage(),
+    // The one option of every page, not only a test's: "fit=exact" stretches the picture over
+    // the window; by default it keeps its 4:3 shape, the screen's background carried on beside it.
+    keepShape: pageFit(query.get('fit')),
   };
+
+  function pageFit(fit) {
+    if (fit === null || fit === 'keep-shape') return true;
+    if (fit === 'exact') return false;
+    console.warn('zumbalo: unknown fit "' + fit + '" (keep-shape or exact); the picture keeps its shape');
+    return true;
+  }
 
   function deviceLanguage() {
     const tag = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
@@ -625,8 +635,9 @@
       return;
     }
     fitCanvas(canvas);
-    const ok = game.ccall('zb_start', 'number', ['number', 'number', 'string', 'string', 'number', 'string'],
-                          [canvas.width, canvas.height, WRITABLE, options.lang, options.seed, options.start]);
+    const ok = game.ccall('zb_start', 'number', ['number', 'number', 'string', 'string', 'number', 'string', 'number'],
+                          [canvas.width, canvas.height, WRITABLE, options.lang, options.seed, options.start,
+                           options.keepShape ? 1 : 0]);
     if (!ok) {
       problem('The game could not start: this browser gives it no WebGL.');
       return;
