@@ -29,6 +29,17 @@ public:
     virtual TextImage rasterise(const std::string& text, const std::string& font, float size) = 0;
 };
 
+/// The face of a CJK font that a text's Chinese characters take. One font holds the Chinese,
+/// Japanese and Korean shapes of the same characters as faces of its own; a text with Hangul is
+/// Korean, one with kana Japanese, one with only Han characters Chinese (Simplified).
+enum class CjkFace { None, Chinese, Japanese, Korean };
+CjkFace cjkFaceOf(const std::string& utf8);
+/// The language tag of a CJK face ("zh-cn", "ja", "ko"; "" for None), as font lists name them.
+const char* cjkLanguageTag(CjkFace face);
+/// True for the characters a CJK face draws in its own shapes: Han, kana, Hangul, CJK symbols
+/// and punctuation, full-width forms.
+bool isCjkCharacter(char32_t c);
+
 /// The installed text service, or null when the platform installed none (labels then keep the
 /// engine's estimated size and draw nothing).
 TextRenderer* textRenderer();

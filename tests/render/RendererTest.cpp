@@ -570,3 +570,43 @@ TEST_F(RendererTest, RecreatedContextDrawsTheSamePixels) {
 }
 
 } // namespace
+
+TEST(CjkFaces, ALineTakesTheFaceOfItsLanguage) {
+    struct Case {
+        const char* text;
+        render::CjkFace face;
+    } cases[] = {
+        {"家长专区", render::CjkFace::Chinese},
+        {"10以内的加法", render::CjkFace::Chinese},
+        {"10までのたしざん", render::CjkFace::Japanese},
+        {"この数字を順番にタップしてください", render::CjkFace::Japanese},
+        {"어른용", render::CjkFace::Korean},
+        {"漢字 한국어", render::CjkFace::Korean},
+        {"Add up to 10", render::CjkFace::None},
+        {"", render::CjkFace::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::cjkFaceOf(c.text), c.face) << c.text;
+}
+
+TEST_F(RendererTest, ChineseJapaneseAndKoreanDrawTheSameCharacterInTheirOwnShapes) {
+    // "直" has a shape of its own in the CJK font's Chinese face, unlike its Japanese and Korean
+    // ones; alone it is Chinese, with kana Japanese, with Hangul Korean. Its own square is the
+    // first em of each line.
+    auto& text = *render::textRenderer();
+    const float size = 48;
+    auto glyph = [&](const char* line) {
+        render::TextImage alone = text.rasterise("直", "Arial Rounded Mt Bold", size);
+        render::TextImage img = text.rasterise(line, "Arial Rounded Mt Bold", size);
+        std::vector<unsigned char> alpha;
+        for (int y = 0; y < std::min(alone.height, img.height); ++y)
+            for (int x = 0; x < alone.width; ++x)
+                alpha.push_back(img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3]);
+        return alpha;
+    };
+    const auto chinese = glyph("直"), japanese = glyph("直の"), korean = glyph("直한");
+    ASSERT_FALSE(chinese.empty());
+    EXPECT_NE(chinese, japanese);
+    EXPECT_NE(chinese, korean);
+    EXPECT_EQ(japanese, glyph("直のの")) << "the same face whatever else the line holds";
+}

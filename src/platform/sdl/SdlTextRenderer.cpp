@@ -136,13 +136,15 @@ bool SdlTextRenderer::start() {
     return true;
 }
 
-SdlTextRenderer::Chain& SdlTextRenderer::chainFor(const std::string& font) {
-    auto it = m_chains.find(font);
+SdlTextRenderer::Chain& SdlTextRenderer::chainFor(const std::string& font, const char* language) {
+    const std::string key = font + '\x1f' + language;
+    auto it = m_chains.find(key);
     if (it != m_chains.end()) return *it->second;
     auto chain = std::make_unique<Chain>();
     if (start()) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.c_str()));
+        if (*language) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(language));
         // A name such as "Arial Rounded Mt Bold" says its weight; keep it when falling back.
         if (containsNoCase(font, "bold")) FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -180,7 +182,7 @@ SdlTextRenderer::Chain& SdlTextRenderer::chainFor(const std::string& font) {
         if (chain->faces.empty()) engine::log("text: no font found for '%s'", font.c_str());
     }
     auto& ref = *chain;
-    m_chains[font] = std::move(chain);
+    m_chains[key] = std::move(chain);
     return ref;
 }
 
@@ -224,6 +226,12 @@ std::vector<SdlTextRenderer::Line> SdlTextRenderer::layout(const std::string& te
     if (text.empty()) return lines;
     Chain& chain = chainFor(font);
     if (chain.faces.empty()) return lines;
+    // Chinese, Japanese and Korean characters take their language's face of a CJK font (the
+    // plain list would give them its first face, the Japanese shapes); the rest of the text
+    // keeps the plain list.
+    const CjkFace cjk = cjkFaceOf(text);
+    Chain* cjkChain = cjk == CjkFace::None ? nullptr : &chainFor(font, cjkLanguageTag(cjk));
+    if (cjkChain && cjkChain->faces.empty()) cjkChain = nullptr;
     int pt = std::max(1, static_cast<int>(std::lround(size)));
     if (pt > 512) pt = 512; // a runaway size would ask for a huge surface
 
@@ -244,7 +252,7 @@ std::vector<SdlTextRenderer::Line> SdlTextRenderer::layout(const std::string& te
                 sawStrong = true;
                 rtl = sc == Script::Arabic;
             }
-            int face = faceFor(chain, cp);
+            int face = faceFor(cjkChain && isCjkCharacter(cp) ? *cjkChain : chain, cp);
             if (!runs.empty()) {
                 Run& last = runs.back();
                 bool sameFace = last.face == face;

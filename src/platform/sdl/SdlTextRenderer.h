@@ -31,7 +31,9 @@ private:
     struct Chain;
     struct Line;
     bool start();
-    Chain& chainFor(const std::string& font);
+    /// The faces `font` resolves to; with a CJK language tag, sorted for that language (its own
+    /// face of a CJK font first).
+    Chain& chainFor(const std::string& font, const char* language = "");
     void* openFace(Face& face, int pointSize);
     int faceFor(Chain& chain, char32_t cp);
     /// Splits the text into lines of shaped runs and sizes each run as SDL_ttf will draw it.
