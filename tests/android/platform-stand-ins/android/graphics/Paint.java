@@ -10,6 +10,7 @@ public class Paint {
     public Typeface setTypeface(Typeface typeface) { return typeface; }
     public void setTextSize(float size) {}
     public void setColor(int color) {}
+    public void setTextLocale(java.util.Locale locale) {}
     public FontMetricsInt getFontMetricsInt() { throw new UnsupportedOperationException("compile-only stand-in"); }
     public float measureText(String text) { throw new UnsupportedOperationException("compile-only stand-in"); }
 }
