@@ -17,8 +17,9 @@ generator, naming it, so that its translation is shortened: speech is never cut.
     generate(out_dir, manifest)      called by generate.py (after sounds)
     languages.py --out DIR           writes the language folders and "VoiceLines.json" alone
     languages.py --check DIR         checks every language folder: every line present, within
-                                     its limit, audible; no line switches to English inside the
-                                     voice; all languages together within SIZE_BUDGET
+                                     its limit, audible, spoken at most at sounds.MAX_PACE (as
+                                     DIR's manifest records); no line switches to English inside
+                                     the voice; all languages together within SIZE_BUDGET
     languages.py --table CODE        prints one language's parsed table
 """
 import argparse
@@ -234,6 +235,11 @@ def check(folder):
     files = {}
     for found in results:
         files.update(found)
+    paces = sounds.recorded_paces(folder)
+    if paces is None:
+        print("languages: no MANIFEST.json in %s, so the paces are not checked" % folder)
+    for path, problems in files.items():
+        problems += sounds.pace_problems(paces, path)
     failed = 0
     for path, problems in sorted(files.items()):
         if problems:

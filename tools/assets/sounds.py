@@ -10,7 +10,8 @@ silence around it where it needs the room (speak_line); an effect is trimmed to 
     generate(out_dir, manifest)      called by generate.py
     sounds.py --out DIR              writes the sounds alone
     sounds.py --check DIR            checks the written files: present, within limits, audible,
-                                     not clipped, music loop starting and ending silent
+                                     not clipped, music loop starting and ending silent, voices
+                                     spoken at most at MAX_PACE (as DIR's manifest records)
 
 The output is byte-for-byte the same on every run and every build: every tool runs through
 external.run, in one fixed environment and with one fixed sequence of the C library's random
@@ -20,8 +21,10 @@ in place whole (two generators writing one folder at once cannot mix their bytes
 records every command that made each file.
 """
 import argparse
+import json
 import os
 import random
+import re
 import shutil
 import sys
 import tempfile
@@ -731,11 +734,60 @@ def check_one(name, folder):
     return problems
 
 
+SPEECH_COMMAND = re.compile(r"^(?:flite \S+ -voice (?P<voice>\S+) --setf duration_stretch=(?P<stretch>[\d.]+)"
+                            r"|espeak-ng \S+ -v \S+ -s (?P<wpm>\d+)) ")
+TEMPO = re.compile(r" tempo(?: -s)? (?P<factor>[\d.]+)")
+
+
+def recorded_paces(folder):
+    """{file: pace} of every spoken file of a data folder, from the commands its MANIFEST.json
+    records for the file: the rate of the last speech command over BASE_WPM, times any sox tempo.
+    None when the folder has no manifest (sounds.py --out writes none)."""
+    path = os.path.join(folder, "MANIFEST.json")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        entries = json.load(f)
+    paces = {}
+    for entry in entries:
+        pace = None
+        for command in entry.get("made", []):
+            speech = SPEECH_COMMAND.match(command)
+            if speech and speech["wpm"]:
+                pace = int(speech["wpm"]) / BASE_WPM
+            elif speech:
+                pace = FLITE_WPM[speech["voice"]] / float(speech["stretch"]) / BASE_WPM
+            tempo = TEMPO.search(command)
+            if tempo and pace is not None:
+                pace *= float(tempo["factor"])
+        if pace is not None:
+            paces[entry["file"]] = pace
+    return paces
+
+
+def pace_problems(paces, path):
+    """The problems of one spoken file's recorded pace (none when no manifest was found)."""
+    if paces is None:
+        return []
+    if path not in paces:
+        return ["the manifest records no speech command"]
+    if paces[path] > MAX_PACE:
+        return ["spoken at a pace of %.2f, allowed %.2f" % (paces[path], MAX_PACE)]
+    return []
+
+
 def check(folder):
     require_tools()
     names = sorted(LIMITS)
     with ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         results = list(pool.map(check_one, names, [folder] * len(names)))
+    paces = recorded_paces(folder)
+    if paces is None:
+        print("sounds: no MANIFEST.json in %s, so the voices' paces are not checked" % folder)
+    spoken = {name for name, _, _ in VOICES}
+    for name, problems in zip(names, results):
+        if name in spoken:
+            problems += pace_problems(paces, name)
     failed = 0
     for name, problems in zip(names, results):
         if problems:
