@@ -59,6 +59,7 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& t) override { note("began", t); }
     void onTouchesMoved(const std::vector<engine::Touch*>& t) override { note("moved", t); }
     void onTouchesEnded(const std::vector<engine::Touch*>& t) override { note("ended", t); }
+    void onTouchesCancelled(const std::vector<engine::Touch*>& t) override { note("cancelled", t); }
     void onBackKey() override { ++backKeys; }
 
     std::vector<std::string> phases;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
@@ -31,6 +32,19 @@ void TouchDispatcher::reset() {
     m_fingers.clear();
 }
 
+void TouchDispatcher::cancelOldestFinger() {
+    auto oldest = std::min_element(m_fingers.begin(), m_fingers.end(), [](const auto& a, const auto& b) {
+        return a.second->down < b.second->down;
+    });
+    if (!m_loggedTooMany) {
+        m_loggedTooMany = true;
+        log("touch: more than %zu fingers down; the one down longest (id %d) is cancelled, its lift "
+            "was never reported",
+            kMaxFingers, oldest->first);
+    }
+    handleTouches(TouchPhase::Cancelled, {{oldest->first, oldest->second->window}});
+}
+
 void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
@@ -54,11 +68,13 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
     std::vector<RefPtr<Touch>> keep;
     for (const auto& p : points) {
         Finger* finger = nullptr;
-        auto it = m_fingers.find(p.id);
         if (phase == TouchPhase::Began) {
             // A finger that comes down in a band beside the design area touches nothing.
             if (view && !view->isInDesignArea(p.window)) continue;
+            if (!m_fingers.count(p.id) && m_fingers.size() >= kMaxFingers) cancelOldestFinger();
             auto f = std::make_unique<Finger>();
+            f->window = p.window;
+            f->down = ++m_downs;
             auto* t = new Touch(p.id, toView(p.window));
             f->touch = RefPtr<Touch>(t);
             t->release();
@@ -71,8 +87,10 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
                 }
             }
         } else {
+            auto it = m_fingers.find(p.id);
             if (it == m_fingers.end()) continue; // a finger that began before a scene change
             finger = it->second.get();
+            finger->window = p.window;
             finger->touch->moveTo(toView(p.window));
             if (Menu* menu = finger->claimedBy.get()) {
                 if (phase == TouchPhase::Moved) menu->touchMoved(finger->touch.get());

@@ -36,12 +36,26 @@ public:
     /// Forgets every finger (a scene change drops touches in flight).
     void reset();
 
+    /// The most fingers followed at once. One more coming down cancels the finger that has been
+    /// down longest (logged once): its lift was lost, and a platform that never reports lifts
+    /// would otherwise have every finger kept for ever.
+    static constexpr size_t kMaxFingers = 10;
+    /// The fingers down now, as far as the dispatcher follows them.
+    size_t fingersDown() const { return m_fingers.size(); }
+
 private:
     struct Finger {
         RefPtr<Touch> touch;
         RefPtr<Menu> claimedBy;
+        Vec2 window;            ///< its last window point
+        unsigned long down = 0; ///< when it came down, in the dispatcher's count of fingers
     };
+    /// Cancels the finger that has been down longest, making room for one more.
+    void cancelOldestFinger();
+
     std::map<int, std::unique_ptr<Finger>> m_fingers;
+    unsigned long m_downs = 0;
+    bool m_loggedTooMany = false;
 };
 
 } // namespace engine

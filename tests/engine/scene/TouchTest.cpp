@@ -2,11 +2,15 @@
 // which menus and items are asked, firing on release, transitions, and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/transitions/TransitionScene.h"
 #include "engine/StageTestSupport.h"
@@ -200,6 +204,40 @@ TEST_F(TouchTest, EveryLayerWithTouchOnGetsTheSetAndNoneConsumesIt) {
     EXPECT_EQ(a->points.size(), 2u);
     EXPECT_EQ(b->points.size(), 2u);
     EXPECT_TRUE(off->phases.empty());
+}
+
+TEST_F(TouchTest, FingersWhoseLiftIsNeverReportedAreCancelledOldestFirst) {
+    std::vector<std::string> lines;
+    trace::setSink([&](std::string_view ev, const nlohmann::json& f) {
+        if (ev == "log") lines.push_back(f.value("text", ""));
+    });
+    auto* layer = RecordingLayer::create();
+    scene->addChild(layer);
+    MenuItem* item = makeItem(100, 668, 100, 100, fired, "button");
+    scene->addChild(makeMenu(item));
+    TouchDispatcher* dispatcher = director->getTouchDispatcher();
+    // The first finger holds the button; then 20,000 more come down and none is lifted.
+    constexpr int kDowns = 20000;
+    touch(Phase::Began, 100, 100, 0);
+    ASSERT_TRUE(item->isSelected());
+    for (int id = 1; id <= kDowns; ++id)
+        touch(Phase::Began, 500, 500, id);
+    EXPECT_EQ(dispatcher->fingersDown(), TouchDispatcher::kMaxFingers);
+    EXPECT_FALSE(item->isSelected()); // the button's finger was cancelled first
+    auto count = [&](const char* phase) {
+        return std::count(layer->phases.begin(), layer->phases.end(), phase);
+    };
+    // Every finger but the last ten is cancelled; the layer hears of all but the button's.
+    EXPECT_EQ(count("cancelled"), kDowns - static_cast<long>(TouchDispatcher::kMaxFingers));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("more than 10 fingers down"), std::string::npos) << lines[0];
+    // The last ten are still followed and lift as any finger does; a cancelled one lifts nothing.
+    for (int id = 0; id <= kDowns; ++id)
+        touch(Phase::Ended, 500, 500, id);
+    EXPECT_EQ(count("ended"), static_cast<long>(TouchDispatcher::kMaxFingers));
+    EXPECT_EQ(dispatcher->fingersDown(), 0u);
+    EXPECT_TRUE(fired.empty());
+    trace::setSink({});
 }
 
 // --- transitions and the back key ------------------------------------------------------------
