@@ -28,7 +28,7 @@ bool TextureCache::readPngSize(const std::string& bytes, int& width, int& height
                static_cast<unsigned>(p[2]) << 8 | p[3];
     };
     unsigned w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -67,6 +67,35 @@ void premultiply(unsigned char* rgba, size_t pixels) {
     }
 }
 
+bool tooLarge(int width, int height) {
+    return width > TextureCache::kMaxPictureSide || height > TextureCache::kMaxPictureSide;
+}
+
+void logTooLarge(const std::string& name, int width, int height) {
+    log("TextureCache: picture '%s' is %dx%d, larger than %d pixels on a side; it is not drawn", name.c_str(),
+        width, height, TextureCache::kMaxPictureSide);
+}
+
+/// An interlaced PNG's rows are whole only after its last pass: it is read at once by libpng's
+/// simplified reader, whose sample conversions the banded reader below copies (libpng's own
+/// row transformations get 16-bit interlaced files wrong).
+bool readWholePng(const std::string& bytes, const std::string& name, const PngBand& band) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+            premultiply(rgba.data(), static_cast<size_t>(image.width) * image.height);
+            band(0, static_cast<int>(image.height), rgba.data());
+            return true;
+        }
+    }
+    log("TextureCache: malformed picture '%s': %s", name.c_str(), image.message);
+    png_image_free(&image);
+    return false;
+}
+
 /// The PNG's rows as 8-bit RGBA, top to bottom, `bandRows` at a time (all at once for an
 /// interlaced file, whose rows are whole only after its last pass). `onSize` is told the size
 /// before any band and may stop the decoding (false).
@@ -89,7 +118,17 @@ bool readPngBands(const std::string& bytes, const std::string& name, int bandRow
     png_set_read_fn(png, &src, readFromMemory);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "an unusable size");
+    if (w == 0 || h == 0) png_error(png, "an unusable size");
+    // The header alone is read: a picture too large is refused before any row is decoded.
+    if (tooLarge(static_cast<int>(w), static_cast<int>(h))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        logTooLarge(name, static_cast<int>(w), static_cast<int>(h));
+        return false;
+    }
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return onSize(static_cast<int>(w), static_cast<int>(h)) && readWholePng(bytes, name, band);
+    }
     const int type = png_get_color_type(png, info);
     // As libpng's simple reader gives them: 16-bit samples rounded to 8, colours in sRGB.
     png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
@@ -106,7 +145,6 @@ bool readPngBands(const std::string& bytes, const std::string& name, int bandRow
         png_set_tRNS_to_alpha(png);
     else if (!(type & PNG_COLOR_MASK_ALPHA))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
         png_error(png, "an unexpected pixel layout");
@@ -115,23 +153,14 @@ bool readPngBands(const std::string& bytes, const std::string& name, int bandRow
         return false;
     }
     const size_t stride = static_cast<size_t>(w) * 4;
-    const int perBand = passes > 1 ? static_cast<int>(h) : std::max(1, bandRows);
+    const int perBand = std::max(1, bandRows);
     rows.resize(stride * static_cast<size_t>(std::min<png_uint_32>(h, static_cast<png_uint_32>(perBand))));
-    if (passes > 1) {
-        std::vector<png_bytep> pointers(h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            pointers[y] = rows.data() + y * stride;
-        png_read_image(png, pointers.data());
-        premultiply(rows.data(), static_cast<size_t>(w) * h);
-        band(0, static_cast<int>(h), rows.data());
-    } else {
-        for (int y = 0; y < static_cast<int>(h); y += perBand) {
-            int n = std::min(perBand, static_cast<int>(h) - y);
-            for (int r = 0; r < n; ++r)
-                png_read_row(png, rows.data() + static_cast<size_t>(r) * stride, nullptr);
-            premultiply(rows.data(), static_cast<size_t>(w) * static_cast<size_t>(n));
-            band(y, n, rows.data());
-        }
+    for (int y = 0; y < static_cast<int>(h); y += perBand) {
+        int n = std::min(perBand, static_cast<int>(h) - y);
+        for (int r = 0; r < n; ++r)
+            png_read_row(png, rows.data() + static_cast<size_t>(r) * stride, nullptr);
+        premultiply(rows.data(), static_cast<size_t>(w) * static_cast<size_t>(n));
+        band(y, n, rows.data());
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -178,8 +207,13 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     auto* tex = new Texture2D();
     tex->m_file = file;
     if (auto bytes = FileUtils::getInstance().readDataFile(file)) {
-        if (!readPngSize(*bytes, tex->m_width, tex->m_height))
+        int w = 0, h = 0;
+        if (!readPngSize(*bytes, w, h))
             log("TextureCache: malformed picture '%s'", file.c_str());
+        else if (tooLarge(w, h))
+            logTooLarge(file, w, h);
+        else
+            tex->m_width = w, tex->m_height = h;
     }
     RefPtr<Texture2D> holder(tex);
     tex->release(); // the cache's RefPtr holds the only reference

@@ -72,6 +72,11 @@ struct TextureState {
 /// Textures by file name. A missing or malformed picture is logged once by name.
 class TextureCache {
 public:
+    /// The most pixels a picture may have on a side, what nearly every phone's GPU takes (the
+    /// game's largest picture is 1112 x 1344). A larger one is refused from its header, before
+    /// any decoding, and logged: decoding is done without GL, so the GPU cannot be asked.
+    static constexpr int kMaxPictureSide = 4096;
+
     static TextureCache& getInstance();
     /// The texture of `file` (never null; an invalid one for a missing file).
     Texture2D* addImage(const std::string& file);
@@ -88,9 +93,11 @@ public:
     /// Every cached texture (the renderer remakes GPU objects from these).
     std::vector<Texture2D*> all() const;
 
-    /// Reads a PNG's size from its header; false when the bytes are not a PNG.
+    /// Reads a PNG's size from its header; false when the bytes are not a PNG (any size it
+    /// gives is at least 1 and at most 2^31 - 1 on a side).
     static bool readPngSize(const std::string& bytes, int& width, int& height);
-    /// Decodes a PNG to RGBA rows, top to bottom; false (and logs `name`) when it is malformed.
+    /// Decodes a PNG to RGBA rows, top to bottom; false (and logs `name`) when it is malformed
+    /// or larger than kMaxPictureSide on a side.
     static bool decodePng(const std::string& bytes, const std::string& name, int& width, int& height,
                           std::vector<unsigned char>& rgba);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 #include <zlib.h>
 
 #include "engine/StageTestSupport.h"
@@ -279,6 +280,155 @@ TEST_F(TextureCacheTest, PicturesDecodeBandByBandInEveryLayout) {
                     << "at " << x << "," << y;
             }
     }
+}
+
+/// A PNG written by libpng: `samples(x, y)` gives pixel (x, y)'s samples at the file's depth;
+/// `gamma` is the gAMA chunk's value (0: none).
+std::string writeWithLibpng(int w, int h, int colorType, int depth, bool interlaced, double gamma,
+                            const std::function<std::vector<int>(int x, int y)>& samples) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (gamma > 0) png_set_gAMA(png, info, gamma);
+    png_write_info(png, info);
+    const size_t bytesPerSample = depth == 16 ? 2 : 1;
+    std::vector<std::vector<unsigned char>> rows(static_cast<size_t>(h));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int v : samples(x, y)) {
+                if (bytesPerSample == 2)
+                    rows[static_cast<size_t>(y)].push_back(static_cast<unsigned char>(v >> 8));
+                rows[static_cast<size_t>(y)].push_back(static_cast<unsigned char>(v));
+            }
+        pointers.push_back(rows[static_cast<size_t>(y)].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/// What libpng's simplified reader makes of `bytes` (8-bit sRGB RGBA, straight alpha),
+/// premultiplied as the game's pictures are.
+std::vector<unsigned char> simplifiedRead(const std::string& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k)
+            rgba[i + k] = static_cast<unsigned char>((rgba[i + k] * rgba[i + 3] + 127) / 255);
+    return rgba;
+}
+
+TEST_F(TextureCacheTest, SixteenBitPicturesDecodeAsLibpngsSimplifiedReaderReadsThem) {
+    // 32 x 32, as the reference suite's images: samples over the whole 16-bit range, alpha 0
+    // and 65535 among them.
+    constexpr int kSide = 32;
+    auto value = [](int x, int y, int k) { return (x * 2111 + y * 977 + k * 20011) % 65536; };
+    struct Kind {
+        const char* name;
+        int colorType;
+        int channels;
+    } kinds[] = {{"grey", PNG_COLOR_TYPE_GRAY, 1},
+                 {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 2},
+                 {"colour", PNG_COLOR_TYPE_RGB, 3},
+                 {"colour and alpha", PNG_COLOR_TYPE_RGB_ALPHA, 4}};
+    for (const Kind& kind : kinds)
+        for (bool interlaced : {false, true})
+            for (double gamma : {0.0, 1 / 2.2}) {
+                SCOPED_TRACE(std::string(kind.name) + (interlaced ? ", interlaced" : "") +
+                             (gamma > 0 ? ", gAMA 1/2.2" : ", no gAMA"));
+                const std::string bytes =
+                    writeWithLibpng(kSide, kSide, kind.colorType, 16, interlaced, gamma, [&](int x, int y) {
+                        std::vector<int> v;
+                        for (int k = 0; k < kind.channels; ++k)
+                            v.push_back(value(x, y, k));
+                        if (kind.channels % 2 == 0)
+                            v.back() = (x + y) % 5 == 0 ? 0 : (x + y) % 5 == 1 ? 65535 : v.back();
+                        return v;
+                    });
+                const std::vector<unsigned char> expected = simplifiedRead(bytes);
+                ASSERT_EQ(expected.size(), static_cast<size_t>(kSide) * kSide * 4);
+                int w = 0, h = 0;
+                std::vector<unsigned char> got;
+                ASSERT_TRUE(TextureCache::decodePng(bytes, "sixteen.png", w, h, got));
+                ASSERT_EQ(got.size(), expected.size());
+                int differing = 0, worst = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    int d = std::abs(got[i] - expected[i]);
+                    differing += d > 0;
+                    worst = std::max(worst, d);
+                }
+                EXPECT_EQ(differing, 0) << "channels differ by up to " << worst;
+            }
+}
+
+TEST_F(TextureCacheTest, APictureLargerThanTheCapIsRefusedFromItsHeader) {
+    std::vector<std::string> lines;
+    engine::trace::setSink([&](std::string_view ev, const nlohmann::json& f) {
+        if (ev == "log") lines.push_back(f.value("text", ""));
+    });
+    // The refused ones have rows that are not even compressed data: they are never decoded.
+    auto headerOnly = [](uint32_t w, uint32_t h) {
+        auto be32 = [](uint32_t v) {
+            return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                               static_cast<char>(v >> 8), static_cast<char>(v)};
+        };
+        return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", be32(w) + be32(h) + std::string{8, 6, 0, 0, 0}) +
+               pngChunk("IDAT", "not compressed rows") + pngChunk("IEND", "");
+    };
+    auto real = [](int w, int h) {
+        return writeWithLibpng(w, h, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+                               [](int x, int) { return std::vector<int>{x % 256}; });
+    };
+    struct {
+        const char* name;
+        std::string bytes;
+        int w, h; // 0 x 0: refused
+    } cases[] = {
+        {"4096 wide", real(4096, 1), 4096, 1},
+        {"4096 high", real(1, 4096), 1, 4096},
+        {"4097 wide", headerOnly(4097, 1), 0, 0},
+        {"4097 high", headerOnly(1, 4097), 0, 0},
+        {"16384 x 16384", headerOnly(16384, 16384), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(m_dir + "/large.png", std::ios::binary) << c.bytes; }
+        TextureCache::getInstance().removeAllTextures();
+        lines.clear();
+        Texture2D* t = TextureCache::getInstance().addImage("large.png");
+        EXPECT_EQ(t->getPixelsWide(), c.w);
+        EXPECT_EQ(t->getPixelsHigh(), c.h);
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgba;
+        EXPECT_EQ(TextureCache::decodePng(c.bytes, "large.png", w, h, rgba), c.w > 0);
+        if (c.w > 0) {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(rgba.size(), static_cast<size_t>(c.w) * c.h * 4);
+            continue;
+        }
+        // Once when the cache reads the header, once when the bytes are handed to the decoder.
+        ASSERT_EQ(lines.size(), 2u);
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find("picture 'large.png' is "), std::string::npos) << line;
+        EXPECT_NE(lines[0].find("larger than 4096 pixels on a side"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0], lines[1]);
+    }
+    engine::trace::setSink({});
 }
 
 TEST_F(TextureCacheTest, APictureThatCannotBeReadIsLoggedByName) {
