@@ -651,18 +651,24 @@ TEST(Phase1Scenario, TheReplayableRoundPlaysToTheNextRound) {
 
 namespace {
 
-// A Phase 1 round's end after the right tap, event by event: a round without a progress step
-// (the next round 3 s later) and the third right round, whose step comes at once and whose next
-// round waits 4.8 s more.
-TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
+// A Phase 1 round's answers, event by event: the end of a round without a progress step (the
+// next round 3 s later) and of the third right round, whose step comes at once and whose next
+// round waits 4.8 s more; and a wrong answer. The praise after a right answer comes 0.9 s after
+// it, the encouragement after a wrong one 0.5 s after the tap, each only when the draw that
+// gates it is 0 (one time in five); the next draw picks the line.
+TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStepAndAWrongAnswer) {
     struct Case {
         const char* name;
         int playScore;
+        const char* tap;
+        std::vector<uint32_t> draws; // the next random draws from the tap on
         double seconds;
         std::vector<zbtest::TimelineEvent> expected;
     } cases[] = {
-        {"no step",
+        {"no step, no praise (the gate's draw 1)",
          0,
+         "rightNumber",
+         {1},
          3.2,
          {
              {0.000, "store LearnPhase1_HighestStep=0"},
@@ -695,8 +701,10 @@ TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
              {3.000, "transition Phase_1"},
              {3.000, "scene Phase_1"},
          }},
-        {"step",
+        {"step, praise (the gate's draw 0, the line 3)",
          2,
+         "rightNumber",
+         {0, 3},
          8.0,
          {
              {0.000, "store LearnPhase1_HighestStep=0"},
@@ -714,6 +722,7 @@ TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
              {0.000, "anim boy Idle"},
              {0.000, "sound 4.mp3"},
              {0.500, "sound Ph1_dog.mp3"},
+             {0.900, "sound Ph1_VERY CLEVER .mp3"},
              {1.767, "sound Ph1_dog.mp3"},
              {1.883, "sound Ph1_kid hooray.mp3"},
              {3.000, "store LearnPhase1_HighestStep=1"},
@@ -735,13 +744,37 @@ TEST(Phase1Timeline, ARoundsEndWithAndWithoutAStep) {
              {7.800, "transition Phase_1"},
              {7.800, "scene Phase_1"},
          }},
+        {"wrong, encouragement (the gate's draw 0, the line 2)",
+         0,
+         "wrongButtonA",
+         {0, 2},
+         2.0,
+         {
+             {0.000, "sound Ph1_wrong tap.mp3"},
+             {0.500, "sound Ph1_THAT'S INCORRECT .mp3"},
+             {0.867, "anim boy Up_Eb"}, // the boy's glance every 3 s goes on
+             {0.867, "sound Ph1_EYE ROTATE.mp3"},
+             {0.867, "anim boy Idle"},
+         }},
+        {"wrong, no encouragement (the gate's draw 4)",
+         0,
+         "wrongButtonA",
+         {4},
+         2.0,
+         {
+             {0.000, "sound Ph1_wrong tap.mp3"},
+             {0.867, "anim boy Up_Eb"},
+             {0.867, "sound Ph1_EYE ROTATE.mp3"},
+             {0.867, "anim boy Idle"},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Phase1Sim s({.firstTimeHint = 2, .playScore = c.playScore, .draws = kDog3Boy1});
         countAll(s);
         zbtest::TimelineRecorder timeline(*s.sim, s.phase());
-        ASSERT_TRUE(s.tapNode("rightNumber"));
+        engine::injectRandom(c.draws);
+        ASSERT_TRUE(s.tapNode(c.tap));
         auto got = timeline.run(c.seconds);
         zbtest::expectTimeline(got, c.expected);
     }
