@@ -7,18 +7,19 @@ arguments and its input files:
   Variables such as SOX_OPTS (extra sox options), LAMEOPT (extra lame options), ESPEAK_DATA_PATH
   (another voice data folder) or the locale would otherwise change the bytes written.
 - Each tool gets the C library's rand(), random(), srand() and srandom() from fixed_rand.c, built
-  once a run and preloaded first: speech tools draw noise from that process-wide sequence (espeak-ng
+  once for each version of it and preloaded first: speech tools draw noise from that process-wide sequence (espeak-ng
   about 14,000 values for one line of a breathy voice variant), so anything that moved it (another
   library preloaded by the machine, a seed from the clock, a few values drawn before the speech)
   would change the samples. The substitute comes first among the preloaded libraries, ahead of any
   the machine preloads, so its functions are the ones the tool calls.
 - The commands that make a file can be recorded (recording()) for the data manifest.
 """
-import atexit
 import contextlib
+import hashlib
 import os
 import re
 import shutil
+import stat
 import subprocess
 import tempfile
 
@@ -30,7 +31,7 @@ PRELOAD_FAILED = "cannot be preloaded"
 # The first dotted number in what a tool's --version prints ("LAME 64bits version 3.100").
 VERSION = re.compile(r"\d+\.\d+(\.\d+)?")
 
-_fixed_rand = None  # path of the built substitute, once built by this process or its parent
+_fixed_rand = None  # path of the built substitute, once this process or its parent has found it
 _recorded = None  # the commands run since recording() began, or None
 _versions = {}
 
@@ -47,22 +48,42 @@ def require(tools):
 
 
 def fixed_rand_library():
-    """Builds fixed_rand.c into a shared library in a folder of this run (removed at exit)."""
+    """Builds fixed_rand.c into a shared library, once for each version of the source: it is kept
+    in a folder of this user's under the temporary folder, named by the source's hash, so that
+    every run and every worker process finds it there and nothing is left to clean up."""
     global _fixed_rand
     if _fixed_rand is None:
-        folder = tempfile.mkdtemp(prefix="zb-fixed-rand-")
-        owner = os.getpid()
-        atexit.register(lambda: os.getpid() == owner and shutil.rmtree(folder, ignore_errors=True))
-        library = os.path.join(folder, "fixed_rand.so")
-        compiler = shutil.which("cc") or shutil.which("gcc")
-        if compiler is None:
-            raise RuntimeError("no C compiler (cc) to build %s (scripts/setup installs one)" % FIXED_RAND_SOURCE)
-        result = subprocess.run([compiler, "-shared", "-fPIC", "-O2", "-o", library, FIXED_RAND_SOURCE],
+        with open(FIXED_RAND_SOURCE, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()[:16]
+        folder = os.path.join(tempfile.gettempdir(), "zb-fixed-rand-%d" % os.getuid())
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        status = os.lstat(folder)
+        if not stat.S_ISDIR(status.st_mode) or status.st_uid != os.getuid() or status.st_mode & 0o022:
+            raise RuntimeError("%s is not a folder of this user's alone; remove it" % folder)
+        library = os.path.join(folder, "fixed_rand-%s.so" % digest)
+        if not os.path.exists(library):
+            _build(library)
+        _fixed_rand = library
+    return _fixed_rand
+
+
+def _build(library):
+    """Compiles the substitute under a name of its own and puts it in place whole, so that runs
+    building it at once each find a complete library."""
+    compiler = shutil.which("cc") or shutil.which("gcc")
+    if compiler is None:
+        raise RuntimeError("no C compiler (cc) to build %s (scripts/setup installs one)" % FIXED_RAND_SOURCE)
+    fd, part = tempfile.mkstemp(prefix=".", suffix=".part", dir=os.path.dirname(library))
+    os.close(fd)
+    try:
+        result = subprocess.run([compiler, "-shared", "-fPIC", "-O2", "-o", part, FIXED_RAND_SOURCE],
                                 capture_output=True, text=True, env=TOOL_ENV)
         if result.returncode != 0:
             raise RuntimeError("building %s failed: %s" % (FIXED_RAND_SOURCE, result.stderr.strip()))
-        _fixed_rand = library
-    return _fixed_rand
+        os.replace(part, library)
+    finally:
+        if os.path.exists(part):
+            os.remove(part)
 
 
 def run(args, record=True):
