@@ -202,8 +202,9 @@ export class Page {
   }
 }
 
-/** Starts headless Chromium with its software WebGL; { newPage(w, h), close() }. */
-export async function launch() {
+/** Starts headless Chromium with its software WebGL; { newPage(w, h), close() }. `env`: more
+ *  of its environment (FONTCONFIG_FILE, say). */
+export async function launch({ env = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'zb-chromium-'));
   const args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -215,7 +216,7 @@ export async function launch() {
   ];
   // Chromium refuses to start as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-  const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env } });
   const m = await waitForLine(child, /DevTools listening on (ws:\/\/\S+)/, 'chromium', 30000);
   child.removeAllListeners('exit');
   const ws = new WebSocket(m[1], { perMessageDeflate: false });

@@ -740,3 +740,55 @@ for (const { what, start, script } of [
     }
   });
 }
+
+// With no font on the machine at all (an empty font configuration), the page's own fonts draw
+// every caption: Arabic, Hindi and Chinese as the simulator draws them with the desktop's
+// fonts, the Chinese in the CJK font's Chinese face.
+test('with no system fonts the page draws Arabic, Hindi and Chinese captions with its own fonts, as the simulator does',
+     async () => {
+  const work = mkdtempSync(join(tmpdir(), 'zb-no-fonts-'));
+  writeFileSync(join(work, 'fonts.conf'), '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n');
+  const bare = await launch({ env: { FONTCONFIG_FILE: join(work, 'fonts.conf') } });
+  const server = await serve(pageDir);
+  try {
+    const script = ['wait 3', 'dump', 'shot'];
+    for (const lang of ['ar', 'hi', 'zh']) {
+      const sim = simulate(script, ['--lang', lang, '--start', 'Level_screen']);
+      const simLabels = labels(sim.events.find((e) => e.ev === 'dump').tree);
+      const page = await bare.newPage(1024, 768);
+      await page.goto(`${server.url}index.html?test&frame=manual&seed=1&lang=${lang}&start=Level_screen`);
+      await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
+      const [dump] = await playScript(page, script);
+      const pageLabels = labels(dump);
+      assert.deepEqual(pageLabels.map((n) => n.text), simLabels.map((n) => n.text));
+      // Each caption's place: both boxes, in pixels (a caption's box holds its line's height,
+      // more than its letters; the plate under it lies outside).
+      const rect = (a, b) => [Math.floor(Math.min(a[0], b[0])), Math.floor(768 - Math.max(a[1] + a[3], b[1] + b[3])),
+                              Math.ceil(Math.max(a[0] + a[2], b[0] + b[2])), Math.ceil(768 - Math.min(a[1], b[1]))];
+      const places = pageLabels.map((n, i) => rect(n.box, simLabels[i].box));
+      const straight = pageLabels.map((n, i) => i).filter((i) => pageLabels[i].rotation === 0);
+      assert.ok(straight.length > 0, `${lang}: captions`);
+      await page.eval(PICTURE_TOOLS);
+      const inks = await page.eval(`(async () => {
+        const frame = window.zbShots[0];
+        const sim = await zbPictures.decode(${JSON.stringify(sim.shots[0])});
+        const places = ${JSON.stringify(places)};
+        return ${JSON.stringify(straight)}.map((i) => ({ sim: zbPictures.ink(sim, places[i], 1),
+                                                        page: zbPictures.ink(frame, places[i], 1) }));
+      })()`);
+      inks.forEach(({ sim: s, page: p }, k) => {
+        const text = `${lang} "${pageLabels[straight[k]].text}"`;
+        assert.ok(Math.abs(p.count - s.count) <= 0.15 * s.count, `${text}: ink ${p.count} against ${s.count}`);
+        const box = (ink) => [ink.words[0][0], ink.top, ink.words.at(-1)[1], ink.bottom];
+        const [got, want] = [box(p), box(s)];
+        assert.ok(got.every((v, c) => Math.abs(v - want[c]) <= 2), `${text}: ink box ${got} against ${want}`);
+      });
+      assert.deepEqual(page.console.filter((c) => /font/.test(c.text) && c.type === 'warning'), [], 'every font loaded');
+      assertClean(page, server);
+    }
+  } finally {
+    await server.stop();
+    await bare.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+});

@@ -6,8 +6,9 @@ folder's subfolder <code>/) go into a pack of their own, data-<code>.pack, with 
 data-<code>.json (the pack's size and each file's name, size and place in it), which the page
 fetches only for the language it speaks. Two more generated files:
 
-- files.json: the build's name, each data file's name, size and place in data.pack, and each
-  language's pack and index;
+- files.json: the build's name, each data file's name, size and place in data.pack, each
+  language's pack and index, and the page's fonts (fonts/, made by page_fonts.py, their
+  licences beside them) in the order a caption tries them;
 - sw.js: the service worker, with its cache named after the build, the list of every file it
   keeps, the list of the language packs (and indexes) it keeps once the page speaks their
   language, so that a new build replaces the old cache, and the files the page fetches itself.
@@ -21,6 +22,7 @@ import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 # The page's own files, as they are served (sw.js is made from its template).
@@ -93,6 +95,16 @@ def main():
     for name in PAGE_ICONS:
         copy(os.path.join(args.assets, name), os.path.join(work, name))
         staged.append(name)
+    # The page's fonts, cut down to the game's characters, with their licences.
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_fonts.py"),
+                    args.assets, work], check=True)
+    with open(os.path.join(work, "fonts.json"), encoding="utf-8") as f:
+        fonts = json.load(f)["faces"]
+    os.remove(os.path.join(work, "fonts.json"))
+    for face in fonts:
+        staged += [face["file"]]
+    staged += sorted({face["licence"] for face in fonts})
+    page_fetches = PAGE_FETCHES + [face["file"] for face in fonts]
     size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS + DESKTOP_ICONS)
     staged.append(PACK)
     languages = {}
@@ -113,7 +125,9 @@ def main():
     build = digest.hexdigest()[:16]
 
     write_json(os.path.join(work, "files.json"),
-               {"build": build, "version": args.version, "pack": PACK, "size": size, "data": data, "languages": languages})
+               {"build": build, "version": args.version, "pack": PACK, "size": size, "data": data,
+                "languages": languages,
+                "fonts": [{"family": face["family"], "file": face["file"]} for face in fonts]})
     staged.append("files.json")
 
     with open(os.path.join(args.page, SW_TEMPLATE), encoding="utf-8") as f:
@@ -122,7 +136,7 @@ def main():
     cached = ["./"] + sorted(url for url in staged if url not in packs)
     for key, value in (("@BUILD@", build), ("@FILES@", json.dumps(cached, indent=1)),
                        ("@LANGUAGE_PACKS@", json.dumps(packs, indent=1)),
-                       ("@PAGE_FETCHES@", json.dumps(PAGE_FETCHES))):
+                       ("@PAGE_FETCHES@", json.dumps(page_fetches))):
         if key not in sw:
             sys.exit("stage_page: %s has no %s" % (SW_TEMPLATE, key))
         sw = sw.replace(key, value)

@@ -106,12 +106,32 @@
     const listed = await fetchKept('files.json');
     const list = await listed.response.json();
     listed.keep(list.build);
+    const fonts = loadFonts(list.fonts || [], list.build);
     const packed = await fetchKept(list.pack);
     const pack = await readPack(list.pack, packed.response, list.size, progress);
     packed.keep(list.build);
     const files = new Map();
     for (const f of list.data) files.set(f.name, pack.subarray(f.offset, f.offset + f.size));
-    return { build: list.build, files, languages: list.languages || {} };
+    return { build: list.build, files, languages: list.languages || {}, fonts: await fonts };
+  }
+
+  /** The page's own fonts (the faces the other shells draw with, cut down to the game's
+   *  characters), fetched beside the data files and ready before the first caption. Gives the
+   *  families that loaded; one that did not is logged, and the browser's fonts stand in. */
+  async function loadFonts(fonts, build) {
+    const loaded = await Promise.all(fonts.map(async ({ family, file }) => {
+      try {
+        const fetched = await fetchKept(file);
+        const face = new FontFace(family, await fetched.response.arrayBuffer());
+        fetched.keep(build);
+        document.fonts.add(await face.load());
+        return family;
+      } catch (e) {
+        console.warn('zumbalo: the font ' + file + ' is not loaded (' + e + '); the browser\'s own stands in');
+        return null;
+      }
+    }));
+    return loaded.filter(Boolean);
   }
 
   /** Each language's voices come in a pack of their own, with its index, fetched only for a
@@ -410,18 +430,33 @@
   /** Text drawn with the Canvas 2D API: white on transparent, premultiplied, rows top to
    *  bottom, as the game's other text services give it. Lines break at "\n"; each line is as
    *  high as the font and starts at the left, or at the right when its first letter is of a
-   *  right-to-left script. The browser's fonts cover every language the game speaks and shape
-   *  Arabic. */
+   *  right-to-left script. The page's own fonts cover every language the game speaks; the
+   *  browser shapes Arabic and Devanagari with them. */
   class TextPainter {
-    constructor() {
+    /** `families`: the page's own fonts that loaded ("Zumbalo Latin", ..., "Zumbalo CJK SC"). */
+    constructor(families) {
       this.canvas = document.createElement('canvas');
       this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
       this.boxes = new Map(); // font, size and text -> the laid-out lines
+      this.families = families;
     }
-    font(name, size) {
-      // The game names its fonts by file; the browser picks its own for the scripts it needs.
+    /** The CJK font's face for the text's Chinese characters: Korean with Hangul, Japanese
+     *  with kana, else Chinese (Simplified), as every shell chooses it. */
+    static cjkFace(text) {
+      if (/[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/.test(text)) return 'KR';
+      return /[\u3040-\u30ff\u31f0-\u31ff]/.test(text) ? 'JP' : 'SC';
+    }
+    font(name, size, text) {
+      const weight = /bold/i.test(name) ? 'bold ' : '';
+      if (this.families.length) {
+        // Every script's own font in turn, and of the CJK font's faces the one of the text's
+        // language: each character takes the first that has it.
+        const cjk = 'Zumbalo CJK ' + TextPainter.cjkFace(text);
+        const list = this.families.filter((f) => !f.startsWith('Zumbalo CJK ') || f === cjk);
+        return weight + size + 'px ' + list.map((f) => '"' + f + '"').join(', ') + ', sans-serif';
+      }
+      // Without the page's fonts the browser picks its own for the scripts it needs.
       const family = String(name).replace(/\.(ttf|otf)$/i, '').replace(/["\\]/g, '');
-      const weight = /bold/i.test(family) ? 'bold ' : '';
       return weight + size + 'px "' + family + '", sans-serif';
     }
     /** The lines of `text` with their boxes: { width, height, lines: [{ text, rtl, width, ascent, height }] }. */
@@ -431,7 +466,7 @@
       let box = this.boxes.get(key);
       if (box) return box;
       const ctx = this.ctx;
-      ctx.font = this.font(fontName, size);
+      ctx.font = this.font(fontName, size, text);
       box = { font: ctx.font, width: 0, height: 0, lines: [] };
       for (const line of text.replace(/\r/g, '').split('\n')) {
         const strong = line.match(/[A-Za-z\u00c0-\u024f\u0370-\u03ff\u0400-\u04ff\u0590-\u08ff\u0900-\u0dff\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af\ufb1d-\ufdff\ufe70-\ufefc]/);
@@ -616,7 +651,7 @@
       return;
     }
     const sound = new SoundPlayer(data.files);
-    const text = new TextPainter();
+    const text = new TextPainter(data.fonts);
     const voices = new LanguageVoices(data.files, data.languages, data.build);
     let game;
     Object.assign(zbHost, {
