@@ -792,3 +792,22 @@ test('with no system fonts the page draws Arabic, Hindi and Chinese captions wit
     rmSync(work, { recursive: true, force: true });
   }
 });
+
+// The page's row of the shells' start table (tests/platform/start_cases.json; the simulator, the
+// desktop game and the Java host run it in tests/platform/start_table.py): each start option
+// launches through the shell runtime, which reports what it started in the same words.
+test('the page starts each screen of the shells\' start table as the other shells do', async () => {
+  const { cases } = JSON.parse(readFileSync(join(repo, 'tests/platform/start_cases.json'), 'utf8'));
+  for (const c of cases) {
+    const server = await serve(pageDir);
+    try {
+      const page = await browser.newPage(1024, 768);
+      await page.goto(`${server.url}index.html?test&frame=manual&seed=1&start=${encodeURIComponent(c.start)}`);
+      const reported = () => page.console.some((l) => l.text.endsWith(': ' + c.report));
+      for (let waited = 0; !reported() && waited < 30000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+      assert.ok(reported(), `start '${c.start}': no line '...: ${c.report}' in ${JSON.stringify(page.console)}`);
+    } finally {
+      await server.stop();
+    }
+  }
+});

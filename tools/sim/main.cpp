@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zumbalo-sim: %s\n", error.c_str());
         return sim.gameFailed() ? kGameFailed : kBadInput;
     }
+    // On standard error, beside the trace: the trace holds only what the game does.
+    std::fprintf(stderr, "zumbalo-sim: %s\n", sim.startReport().c_str());
     for (const headless::Command& c : commands) {
         if (!sim.execute(c, &error)) {
             std::fprintf(stderr, "zumbalo-sim: %s\n", error.c_str());

@@ -38,6 +38,7 @@ inline constexpr HostMethod kHostMethods[] = {
     {HostClassId::Analytics, "sendScreen", "(Ljava/lang/String;)V", false},
     {HostClassId::Renderer, "nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true},
     {HostClassId::Renderer, "nativeSetFit", "(Ljava/lang/String;)V", true},
+    {HostClassId::Renderer, "nativeSetStart", "(Ljava/lang/String;)V", true},
     {HostClassId::Renderer, "nativeInit", "(II)V", true},
     {HostClassId::Renderer, "nativeResize", "(II)V", true},
     {HostClassId::Renderer, "nativeRender", "()V", true},

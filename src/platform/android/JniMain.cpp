@@ -6,7 +6,6 @@
 #include <GLES2/gl2.h>
 #include <jni.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -14,12 +13,8 @@
 #include <vector>
 
 #include "engine/base/Application.h"
-#include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/store/UserDefault.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/AppEntry.h"
 #include "host/HostClasses.h"
@@ -28,6 +23,7 @@
 #include "platform/android/JniAudio.h"
 #include "platform/android/JniHostBridge.h"
 #include "platform/android/JniText.h"
+#include "platform/shell/Runtime.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -68,25 +64,25 @@ std::string toString(JNIEnv* env, jstring s) {
     return out;
 }
 
+// The game of this process, on the host's rendering thread. It lives as long as the process:
+// the host ends it without a word, and nothing of the game may run while the VM goes down.
+shell::Runtime& runtime() {
+    static auto* r = new shell::Runtime();
+    return *r;
+}
 std::chrono::steady_clock::time_point g_lastFrame;
-bool g_started = false;
 bool g_pathsSet = false;
-// The renderer of the host's GL context (made again in each new context by reloadGLState).
-std::unique_ptr<render::Renderer> g_renderer;
 // The EGL context current at the last nativeInit: a later call in the same one finds every GL
 // object of the renderer still alive.
 EGLContext g_context = EGL_NO_CONTEXT;
-// The file layer that reads packaged data files through the host, while the data path is empty.
-std::unique_ptr<android_host::JniAssets> g_assets;
+// The screen the host asked to start on (nativeSetStart), "" for the splash.
+std::string g_startScreen;
 
 // --- the renderer's hooks ------------------------------------------------------------------
 
 void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring assets, jstring writable, jstring language) {
-    std::string folder = toString(env, assets);
     // No folder: the host serves the data files from its package, by name.
-    engine::setFileSystem(folder.empty() ? g_assets.get() : nullptr);
-    engine::FileUtils::getInstance().setAssetRoot(folder);
-    engine::FileUtils::getInstance().setWritablePath(toString(env, writable));
+    runtime().setFolders({toString(env, assets), toString(env, writable)});
     std::string code = toString(env, language);
     if (!code.empty()) engine::Application::setCurrentLanguageCode(code);
     g_pathsSet = true;
@@ -102,41 +98,40 @@ void JNICALL nativeSetFit(JNIEnv* env, jclass, jstring mode) {
                     text.c_str());
 }
 
-// The frame size touches are mapped with, and the viewport, follow the surface.
-void resize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    g_renderer->setViewportSize(width, height);
-    if (auto* view = engine::Director::getInstance()->getOpenGLView())
-        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+void JNICALL nativeSetStart(JNIEnv* env, jclass, jstring screen) {
+    g_startScreen = toString(env, screen);
 }
 
 void JNICALL nativeInit(JNIEnv*, jclass, jint width, jint height) {
-    if (!g_renderer) {
-        if (!g_pathsSet)
-            engine::log("host: error: nativeInit before nativeSetPaths: the store goes into a new temporary "
-                        "folder, %s, and progress is lost at the next launch",
-                        engine::FileUtils::getInstance().getWritablePath().c_str());
-        // The first context: the renderer draws the running scene and the share picture.
-        g_renderer = std::make_unique<render::Renderer>();
-        g_renderer->ensureGL();
-        engine::Director::getInstance()->setRenderer(g_renderer.get());
-        engine::setOffscreenPainter(g_renderer.get());
-    }
-    // A later call in the same context (the host made its surface again and kept its context)
-    // frees what the renderer holds there; in a new context those objects died with the old one.
-    // Either way every texture and atlas page is then uploaded again.
-    const EGLContext context = eglGetCurrentContext();
-    if (context != EGL_NO_CONTEXT && context == g_context) g_renderer->deleteGLObjects();
-    g_context = context;
-    g_renderer->setViewportSize(width, height);
-    game::rendererStarted(width, height);
-    resize(width, height);
     g_lastFrame = std::chrono::steady_clock::now();
-    g_started = true;
+    const EGLContext context = eglGetCurrentContext();
+    if (runtime().launched()) {
+        // A later call in the same context (the host made its surface again and kept its
+        // context) frees what the renderer holds there; in a new context those objects died with
+        // the old one. Either way every texture and atlas page is then uploaded again.
+        if (context != EGL_NO_CONTEXT && context == g_context) runtime().renderer()->deleteGLObjects();
+        g_context = context;
+        runtime().surfaceRecreated(width, height);
+        return;
+    }
+    g_context = context;
+    if (!g_pathsSet)
+        engine::log("host: error: nativeInit before nativeSetPaths: the store goes into a new temporary "
+                    "folder, %s, and progress is lost at the next launch",
+                    engine::FileUtils::getInstance().getWritablePath().c_str());
+    shell::Launch launch;
+    launch.width = width;
+    launch.height = height;
+    launch.start = g_startScreen;
+    std::string error;
+    if (runtime().launch(launch, &error))
+        engine::log("host: %s", runtime().startReport().c_str());
+    else
+        engine::log("host: nativeInit: %s", error.c_str());
 }
 
 void JNICALL nativeResize(JNIEnv*, jclass, jint width, jint height) {
-    if (g_renderer) resize(width, height);
+    runtime().resize(width, height);
 }
 
 float frameTime() {
@@ -147,35 +142,32 @@ float frameTime() {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - g_lastFrame).count();
     g_lastFrame = now;
-    return std::clamp(dt, 0.0f, 1.0f / 15);
+    return dt;
 #endif
 }
 
 void JNICALL nativeRender(JNIEnv*, jclass) {
-    if (!g_started) return;
+    if (!runtime().launched()) return;
     runPosted();
     // The frame goes into whatever framebuffer the host has bound.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    g_renderer->setTargetFramebuffer(static_cast<unsigned>(target));
-    engine::Director::getInstance()->mainLoop(frameTime());
+    runtime().renderer()->setTargetFramebuffer(static_cast<unsigned>(target));
+    runtime().frame(frameTime());
 }
 
 void JNICALL nativeOnPause(JNIEnv*, jclass) {
-    game::hostPaused();
+    runtime().setPaused(true);
 }
 void JNICALL nativeOnResume(JNIEnv*, jclass) {
-    game::hostResumed();
+    runtime().setPaused(false);
 }
 
-void touches(engine::TouchPhase phase, const std::vector<engine::TouchPoint>& points) {
-    if (g_started) engine::Director::getInstance()->getTouchDispatcher()->handleTouches(phase, points);
-}
 void JNICALL nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touches(engine::TouchPhase::Began, {{id, {x, y}}});
+    runtime().touches(engine::TouchPhase::Began, {{id, {x, y}}});
 }
 void JNICALL nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
-    touches(engine::TouchPhase::Ended, {{id, {x, y}}});
+    runtime().touches(engine::TouchPhase::Ended, {{id, {x, y}}});
 }
 std::vector<engine::TouchPoint> readPoints(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
     std::vector<engine::TouchPoint> points;
@@ -193,16 +185,14 @@ std::vector<engine::TouchPoint> readPoints(JNIEnv* env, jintArray ids, jfloatArr
     return points;
 }
 void JNICALL nativeTouchesMove(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    touches(engine::TouchPhase::Moved, readPoints(env, ids, xs, ys));
+    runtime().touches(engine::TouchPhase::Moved, readPoints(env, ids, xs, ys));
 }
 void JNICALL nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    touches(engine::TouchPhase::Cancelled, readPoints(env, ids, xs, ys));
+    runtime().touches(engine::TouchPhase::Cancelled, readPoints(env, ids, xs, ys));
 }
-constexpr jint kKeycodeBack = 4;
 jboolean JNICALL nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
-    if (keyCode != kKeycodeBack || !g_started) return JNI_FALSE;
-    engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
-    return JNI_TRUE;
+    auto key = shell::keyFor(shell::KeySource::Android, std::to_string(keyCode));
+    return key && runtime().keyDown(*key) ? JNI_TRUE : JNI_FALSE;
 }
 
 // --- the host's native methods -------------------------------------------------------------
@@ -248,14 +238,12 @@ void zbRegisterProbeNatives(JNIEnv* env) __attribute__((weak));
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
-    // Store flushes are written off the rendering thread: an fsync on flash can take longer
-    // than a frame.
-    engine::UserDefault::setWriteBehind(true);
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
     registerAll(env, ZB_HOST_RENDERER_CLASS,
                 {ZB_NATIVE(nativeSetPaths, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                 ZB_NATIVE(nativeSetFit, "(Ljava/lang/String;)V"), ZB_NATIVE(nativeInit, "(II)V"),
+                 ZB_NATIVE(nativeSetFit, "(Ljava/lang/String;)V"),
+                 ZB_NATIVE(nativeSetStart, "(Ljava/lang/String;)V"), ZB_NATIVE(nativeInit, "(II)V"),
                  ZB_NATIVE(nativeResize, "(II)V"), ZB_NATIVE(nativeRender, "()V"),
                  ZB_NATIVE(nativeOnPause, "()V"), ZB_NATIVE(nativeOnResume, "()V"),
                  ZB_NATIVE(nativeTouchesBegin, "(IFF)V"), ZB_NATIVE(nativeTouchesEnd, "(IFF)V"),
@@ -265,11 +253,16 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
                 {ZB_NATIVE(ScaleMyView, "(Ljava/lang/String;)V"), ZB_NATIVE(saveShareCallback, "()V"),
                  ZB_NATIVE(isAdColonyAdAvailable, "()V"), ZB_NATIVE(AdColonyVideoShown, "()V")});
     if (zbRegisterProbeNatives) zbRegisterProbeNatives(env);
-    host::setBridge(std::make_unique<android_host::JniHostBridge>(vm, env));
     // The host's classes are found here, on the loading thread: later threads' class loaders
     // may not see the application's classes.
-    audio::setEngine(std::make_unique<android_host::JniAudio>(vm, env, ZB_HOST_AUDIO_CLASS));
-    render::setTextRenderer(std::make_unique<android_host::JniText>(vm, env, ZB_HOST_TEXT_CLASS));
-    g_assets = std::make_unique<android_host::JniAssets>(vm, env, ZB_HOST_ASSETS_CLASS);
+    shell::Services services;
+    services.host = std::make_unique<android_host::JniHostBridge>(vm, env);
+    services.audio = std::make_unique<android_host::JniAudio>(vm, env, ZB_HOST_AUDIO_CLASS);
+    services.text = std::make_unique<android_host::JniText>(vm, env, ZB_HOST_TEXT_CLASS);
+    services.packagedFiles = std::make_unique<android_host::JniAssets>(vm, env, ZB_HOST_ASSETS_CLASS);
+    // Store flushes are written off the rendering thread: an fsync on flash can take longer
+    // than a frame.
+    services.writeBehind = true;
+    runtime().install(std::move(services));
     return JNI_VERSION_1_4;
 }

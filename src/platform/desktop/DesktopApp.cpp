@@ -17,24 +17,16 @@
 
 #include <unistd.h>
 
-#include "engine/base/Application.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/scene/TouchDispatcher.h"
-#include "engine/store/UserDefault.h"
-#include "game/app/AppEntry.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/FrameBench.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/SdlTextRenderer.h"
+#include "platform/shell/Runtime.h"
 #include "render/Renderer.h"
-
-#include "game/app/ScreenRegistry.h"
 
 #ifndef ZB_DESKTOP_ASSETS
 #define ZB_DESKTOP_ASSETS "assets"
@@ -68,7 +60,6 @@ double secondsSinceProcessStart() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - start;
 }
 
-constexpr float kMaxFrameTime = 1.0f / 15.0f;
 constexpr int kMouseTouchId = 0;
 
 std::string systemLanguage() {
@@ -93,7 +84,6 @@ private:
     void resized();
     void touch(engine::TouchPhase phase, int id, float x, float y);
     engine::Vec2 toFrame(float windowX, float windowY) const;
-    void pause(bool on);
     /// Writes the running scene's picture, as on screen, to the --screenshot file.
     void saveScreenshot();
     int benchFrames();
@@ -101,9 +91,8 @@ private:
     Options m_options;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    std::unique_ptr<render::Renderer> m_renderer;
+    shell::Runtime m_runtime;
     bool m_quit = false;
-    bool m_paused = false;
     bool m_minimised = false;
     bool m_mouseDown = false;
     std::map<SDL_FingerID, int> m_fingers;
@@ -112,12 +101,8 @@ private:
 };
 
 Shell::~Shell() {
-    // The game's objects reference the renderer and audio: stop the game first.
-    engine::Director::destroyInstance();
-    if (engine::getOffscreenPainter() == m_renderer.get()) engine::setOffscreenPainter(nullptr);
-    m_renderer.reset();
-    audio::setEngine(nullptr);
-    render::setTextRenderer(nullptr);
+    // The game and its sound go before the window and SDL itself.
+    m_runtime.tearDown();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
@@ -156,39 +141,29 @@ bool Shell::open() {
 
 int Shell::run() {
     if (!open()) return 1;
-    auto& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(m_options.assets.empty() ? defaultAssetsDir() : m_options.assets);
-    files.setWritablePath(m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir);
-    engine::Application::setCurrentLanguageCode(m_options.lang.empty() ? systemLanguage() : m_options.lang);
-    engine::seedRandom(m_options.seed);
-    audio::setEngine(std::make_unique<audio::SdlMixerAudio>(32));
-    render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
-    // Store flushes are written off the frame: an fsync can take longer than a frame.
-    engine::UserDefault::setWriteBehind(true);
-    host::setBridge(std::make_unique<DesktopHost>([this] { m_quit = true; }));
-
-    m_renderer = std::make_unique<render::Renderer>();
-    engine::Director::getInstance()->setRenderer(m_renderer.get());
-    engine::setOffscreenPainter(m_renderer.get());
+    shell::Services services;
+    services.audio = std::make_unique<audio::SdlMixerAudio>(32);
+    services.text = std::make_unique<render::SdlTextRenderer>();
+    services.host = std::make_unique<DesktopHost>([this] { m_quit = true; });
+    services.writeBehind = true;
+    m_runtime.install(std::move(services));
+    m_runtime.setFolders({m_options.assets.empty() ? defaultAssetsDir() : m_options.assets,
+                          m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir});
     SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
-    m_renderer->setViewportSize(m_pixelW, m_pixelH);
-    game::setScreenFit(m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact);
-    game::rendererStarted(m_pixelW, m_pixelH);
-    resized();
-
-    auto* director = engine::Director::getInstance();
-    if (!m_options.start.empty()) {
-        if (engine::Scene* scene = game::makeScreen(m_options.start)) {
-            director->replaceScene(scene);
-        } else {
-            std::string known;
-            for (const auto& n : game::screenNames())
-                known += (known.empty() ? "" : ", ") + n;
-            std::fprintf(stderr, "zumbalo: --start: unknown screen '%s' (known: %s)\n",
-                         m_options.start.c_str(), known.c_str());
-            return 2;
-        }
+    shell::Launch launch;
+    launch.width = m_pixelW;
+    launch.height = m_pixelH;
+    launch.fit = m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact;
+    launch.lang = m_options.lang.empty() ? systemLanguage() : m_options.lang;
+    launch.seed = m_options.seed;
+    launch.start = m_options.start;
+    std::string error;
+    if (!m_runtime.launch(launch, &error)) {
+        std::fprintf(stderr, "zumbalo: %s%s\n", m_options.start.empty() ? "" : "--start: ", error.c_str());
+        return 2;
     }
+    engine::log("desktop: %s", m_runtime.startReport().c_str());
+    auto* director = engine::Director::getInstance();
 
     if (!m_options.benchFrames.empty()) return benchFrames();
 
@@ -209,11 +184,10 @@ int Shell::run() {
             if (!m_options.screenshot.empty()) saveScreenshot();
             break;
         }
-        float dt = std::min(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)),
-                            kMaxFrameTime);
+        auto dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
         if (m_minimised) continue;
-        director->mainLoop(dt);
+        m_runtime.frame(dt);
         SDL_GL_SwapWindow(m_window);
         if (m_options.benchStartup && !director->isInTransition() && director->getRunningScene() &&
             engine::sceneDisplayName(director->getRunningScene()) == "Main_screen") {
@@ -227,7 +201,7 @@ int Shell::run() {
         if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
     engine::log("desktop: %lu frames, last frame %d draw calls", director->getTotalFrames(),
-                m_renderer->getDrawCalls());
+                m_runtime.renderer()->getDrawCalls());
     return 0;
 }
 
@@ -253,7 +227,7 @@ int Shell::benchFrames() {
                   (768.0f - y) * static_cast<float>(m_pixelH) / 768.0f);
         });
         Uint64 t0 = SDL_GetPerformanceCounter();
-        director->mainLoop(1.0f / 60.0f);
+        m_runtime.frame(1.0f / 60.0f);
         glFinish();
         engine::Scene* scene = director->getRunningScene();
         bench.took(frame, static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1e6 / freq,
@@ -267,10 +241,7 @@ int Shell::benchFrames() {
 
 void Shell::resized() {
     SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
-    m_renderer->setViewportSize(m_pixelW, m_pixelH);
-    // The design area follows the window: stretched (exact fit) or kept in shape and centred.
-    if (auto* view = engine::Director::getInstance()->getOpenGLView())
-        view->setFrameSize(static_cast<float>(m_pixelW), static_cast<float>(m_pixelH));
+    m_runtime.resize(m_pixelW, m_pixelH);
 }
 
 engine::Vec2 Shell::toFrame(float windowX, float windowY) const {
@@ -281,26 +252,17 @@ engine::Vec2 Shell::toFrame(float windowX, float windowY) const {
 }
 
 void Shell::touch(engine::TouchPhase phase, int id, float x, float y) {
-    engine::Director::getInstance()->getTouchDispatcher()->handleTouches(phase, {{id, {x, y}}});
+    m_runtime.touches(phase, {{id, {x, y}}});
 }
 
 void Shell::saveScreenshot() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     std::vector<unsigned char> rgba;
-    if (scene && m_renderer->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH, rgba) &&
+    if (scene && m_runtime.renderer()->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH, rgba) &&
         engine::RenderTexture::writePng(m_options.screenshot, m_pixelW, m_pixelH, rgba))
         engine::log("desktop: screenshot written to %s", m_options.screenshot.c_str());
     else
         engine::log("desktop: no screenshot written to %s", m_options.screenshot.c_str());
-}
-
-void Shell::pause(bool on) {
-    if (on == m_paused) return;
-    m_paused = on;
-    if (on)
-        game::hostPaused();
-    else
-        game::hostResumed();
 }
 
 void Shell::handle(const SDL_Event& e) {
@@ -314,20 +276,20 @@ void Shell::handle(const SDL_Event& e) {
             resized();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            pause(true);
+            m_runtime.setPaused(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            pause(false);
+            m_runtime.setPaused(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             m_minimised = true;
-            pause(true);
+            m_runtime.setPaused(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             if (m_minimised) {
                 m_minimised = false;
-                pause(false);
+                m_runtime.setPaused(false);
             }
             break;
         default:
@@ -373,8 +335,8 @@ void Shell::handle(const SDL_Event& e) {
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-            engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
+        if (auto key = shell::keyFor(shell::KeySource::Desktop, SDL_GetKeyName(e.key.keysym.sym)))
+            m_runtime.keyDown(*key, e.key.repeat != 0);
         break;
     default:
         break;

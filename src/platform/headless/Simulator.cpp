@@ -24,6 +24,7 @@
 #include "platform/headless/Dump.h"
 #include "platform/headless/Monkey.h"
 #include "platform/shell/CommandLineOptions.h"
+#include "platform/shell/Runtime.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "render/Renderer.h"
 
@@ -88,7 +89,7 @@ Simulator::~Simulator() {
     engine::trace::setSink({});
     if (m_started) {
         try {
-            game::endGameAndResetState();
+            m_runtime.tearDown();
         } catch (const std::exception&) {
             // Tearing down a failed game must not take the process with it.
         }
@@ -147,8 +148,7 @@ bool Simulator::startup(std::string* error) {
             if (m_storingPresets && ev.starts_with("store.")) return;
             m_trace.record(time(), ev, fields);
         });
-        engine::FileUtils::getInstance().setAssetRoot(assets);
-        engine::FileUtils::getInstance().setWritablePath(dataDir);
+        m_runtime.setFolders({assets, dataDir});
         engine::UserDefault::reset();
         engine::UserDefault& store = engine::UserDefault::getInstance();
         m_storingPresets = true;
@@ -162,33 +162,28 @@ bool Simulator::startup(std::string* error) {
         m_storingPresets = false;
 
         if (!engine::getOffscreenPainter()) engine::setOffscreenPainter(&lazyPainter());
-        engine::seedRandom(m_options.seed);
-        engine::setClockDate(m_options.date);
-        engine::Application::setCurrentLanguageCode(m_options.lang);
-        audio::setEngine(std::make_unique<audio::RecordingAudio>());
+        shell::Services services;
+        services.audio = std::make_unique<audio::RecordingAudio>();
         // Labels are measured with the fonts they are drawn with, shot or no shot.
-        if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
-        host::setBridge(std::make_unique<host::RecordingHost>());
+        if (!render::textRenderer()) services.text = std::make_unique<render::SdlTextRenderer>();
+        services.keepTextAfterTearDown = true;
+        services.host = std::make_unique<host::RecordingHost>();
+        m_runtime.install(std::move(services));
 
-        game::setScreenFit(m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact);
-        game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
-        if (!runningScene()) return fail("the game did not start: no scene is running after start-up", true);
-
-        if (!m_options.start.empty()) {
-            engine::Scene* scene = game::makeScreen(m_options.start);
-            if (!scene) {
-                std::string known;
-                for (const std::string& n : game::screenNames())
-                    known += (known.empty() ? "" : ", ") + n;
-                return fail("--start: unknown screen '" + m_options.start + "'" +
-                                (known.empty() ? std::string(" (no screen is registered)")
-                                               : " (known: " + known + ")"),
-                            false);
-            }
-            // The replacement takes effect in a frame's scene-change step; a zero-length frame
-            // applies it at once without moving the game clock.
-            engine::Director::getInstance()->replaceScene(scene);
-            engine::Director::getInstance()->mainLoop(0.0f);
+        shell::Launch launch;
+        launch.width = m_options.windowWidth;
+        launch.height = m_options.windowHeight;
+        launch.fit = m_options.keepShape ? game::ScreenFit::KeepShape : game::ScreenFit::Exact;
+        launch.lang = m_options.lang;
+        launch.seed = m_options.seed;
+        launch.date = m_options.date;
+        launch.start = m_options.start;
+        // Nothing is drawn but shots and the share picture, through the off-screen painter.
+        launch.drawsToSurface = false;
+        std::string launchError;
+        if (!m_runtime.launch(launch, &launchError)) {
+            if (!runningScene()) return fail(launchError, true);
+            return fail("--start: " + launchError, false);
         }
     } catch (const std::exception& e) {
         return fail(std::string("the game failed during start-up: ") + e.what(), true);
@@ -313,7 +308,7 @@ bool Simulator::execute(const Command& c, std::string* error) {
 }
 
 void Simulator::step() {
-    engine::Director::getInstance()->mainLoop(kFrameTime);
+    m_runtime.frame(kFrameTime);
 }
 
 void Simulator::wait(double seconds) {
@@ -327,13 +322,12 @@ void Simulator::frames(int n) {
 }
 
 void Simulator::touch(int phase, const std::vector<Command::FingerPoint>& fingers) {
-    engine::Director* d = engine::Director::getInstance();
-    engine::GLView* view = d->getOpenGLView();
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!view) return;
     std::vector<engine::TouchPoint> points;
     for (const Command::FingerPoint& f : fingers)
         points.push_back(engine::TouchPoint{f.id, view->designToWindow(engine::Vec2(f.x, f.y))});
-    d->getTouchDispatcher()->handleTouches(static_cast<engine::TouchPhase>(phase), points);
+    m_runtime.touches(static_cast<engine::TouchPhase>(phase), points);
 }
 
 void Simulator::touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers) {
@@ -346,12 +340,8 @@ void Simulator::touches(CommandKind phase, const std::vector<Command::FingerPoin
 }
 
 bool Simulator::start(const std::string& name) {
-    engine::Scene* scene = game::makeScreen(name);
-    if (!scene) return false;
     // As with --start: a zero-length frame applies the replacement without moving the clock.
-    engine::Director::getInstance()->replaceScene(scene);
-    engine::Director::getInstance()->mainLoop(0.0f);
-    return true;
+    return m_runtime.startScreen(name, nullptr);
 }
 
 void Simulator::tap(float x, float y) {
@@ -383,20 +373,20 @@ void Simulator::up(float x, float y, int finger) {
 }
 
 void Simulator::back() {
-    engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
+    m_runtime.keyDown(shell::Key::Back);
     step();
 }
 
 void Simulator::pause() {
-    game::hostPaused();
+    m_runtime.setPaused(true);
 }
 
 void Simulator::resume() {
-    game::hostResumed();
+    m_runtime.setPaused(false);
 }
 
 void Simulator::surface() {
-    game::rendererStarted(m_options.windowWidth, m_options.windowHeight);
+    m_runtime.surfaceRecreated(m_options.windowWidth, m_options.windowHeight);
 }
 
 bool Simulator::host(const std::string& method, const std::string& arg) {

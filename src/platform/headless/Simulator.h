@@ -12,6 +12,7 @@
 
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/TraceWriter.h"
+#include "platform/shell/Runtime.h"
 
 namespace engine {
 class Node;
@@ -126,12 +127,15 @@ public:
     /// Game time since start-up, in seconds.
     double time() const;
     const Options& options() const { return m_options; }
+    /// "started on SCREEN after N frames" once started (the words every shell reports).
+    const std::string& startReport() const { return m_runtime.startReport(); }
 
 private:
     void step();
     void touch(int phase, const std::vector<Command::FingerPoint>& fingers);
 
     Options m_options;
+    shell::Runtime m_runtime;
     TraceWriter m_trace;
     std::string m_tempDir;
     std::string m_startupError;

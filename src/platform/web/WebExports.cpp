@@ -60,6 +60,13 @@ EMSCRIPTEN_KEEPALIVE void zb_touches(int phase, int count, const int* ids, const
     web::WebShell::shared().touches(static_cast<engine::TouchPhase>(phase), points);
 }
 
+/// A key went down: `key` is the browser's KeyboardEvent.key, `repeat` 1 for a held key's
+/// repeats. 1 when the key is the game's (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int zb_key(const char* key, int repeat) {
+    return web::WebShell::shared().keyDown(text(key), repeat != 0) ? 1 : 0;
+}
+
+/// The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void zb_back() {
     web::WebShell::shared().backKey();
 }

@@ -1,17 +1,12 @@
-// The page's game: the WebGL context on the page's canvas, the renderer, and what the page's
-// host script hands over (frames, touches, the back key, hiding and showing the tab).
+// The page's game: the WebGL context on the page's canvas and what the page's host script hands
+// over (frames, touches, keys, hiding and showing the tab), run through the shell runtime.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/scene/TouchDispatcher.h"
-
-namespace render {
-class Renderer;
-}
+#include "platform/shell/Runtime.h"
 
 namespace web {
 
@@ -30,26 +25,28 @@ class WebShell {
 public:
     static WebShell& shared();
 
-    /// Makes the WebGL context and the renderer and launches the game; false, logged, when the
-    /// browser gives no WebGL context or the start screen is unknown.
+    /// Makes the WebGL context and launches the game; false, logged, when the browser gives no
+    /// WebGL context or the start screen is unknown.
     bool start(const StartOptions& options);
     /// The canvas changed size (device pixels).
     void resize(int width, int height);
-    /// Runs and draws one frame of `dt` seconds (clamped as on the desktop).
+    /// Runs and draws one frame of `dt` seconds (clamped as in every shell).
     void frame(float dt);
     void touches(engine::TouchPhase phase, const std::vector<engine::TouchPoint>& points);
+    /// A key went down (the browser's KeyboardEvent.key); true when it is the game's.
+    bool keyDown(const std::string& key, bool repeat);
+    /// The browser's back gesture.
     void backKey();
-    /// The tab was hidden (true) or shown again (false).
+    /// The tab was hidden (true) or shown again (false); a hidden tab runs no frames.
     void setHidden(bool hidden);
-    bool started() const { return m_started; }
+    bool started() const { return m_runtime.launched(); }
 
 private:
     WebShell() = default;
 
-    bool m_started = false;
     bool m_hidden = false;
     int m_context = 0;
-    std::unique_ptr<render::Renderer> m_renderer;
+    shell::Runtime m_runtime;
 };
 
 } // namespace web

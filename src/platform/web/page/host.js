@@ -557,8 +557,8 @@
   // --- input -------------------------------------------------------------------------------
   const PHASE = { down: 0, move: 1, up: 2, cancel: 3 };
 
-  /** Mouse, pen and touch pointers become fingers (several at once on a tablet); Escape and
-   *  the browser's back gesture are the back key. */
+  /** Mouse, pen and touch pointers become fingers (several at once on a tablet); keys go to the
+   *  game, which takes Escape as the back key; the browser's back gesture is the back key. */
   function wireInput(game, canvas, sound) {
     const fingers = new Map(); // pointerId -> the game's finger id
     let nextFinger = 1;
@@ -600,10 +600,8 @@
 
     window.addEventListener('keydown', (e) => {
       sound.unlock();
-      if (e.key === 'Escape' && !e.repeat) {
-        e.preventDefault();
-        game._zb_back();
-      }
+      // Which keys are the game's, and what each does, the game says (the same in every shell).
+      if (game.ccall('zb_key', 'number', ['string', 'number'], [e.key, e.repeat ? 1 : 0])) e.preventDefault();
     });
     // The browser's back gesture: one history entry of the page's own stands in front, and a
     // back press is handed to the game and the entry put back.

@@ -4,6 +4,8 @@ package org.zumbalo.app;
 public class GameRenderer {
     public static native void nativeSetPaths(String assets, String writable, String language);
     public static native void nativeSetFit(String mode);
+    /** A screen shown at once instead of the splash ("" for none), before the first nativeInit. */
+    public static native void nativeSetStart(String screen);
     public static native void nativeInit(int width, int height);
     public static native void nativeResize(int width, int height);
     public static native void nativeRender();

@@ -44,6 +44,8 @@ public class GameRenderer implements GLSurfaceView.Renderer {
     public static native void nativeSetPaths(String assets, String writable, String language);
     /** "exact" (the default: the design area fills the surface) or "keep-shape". */
     public static native void nativeSetFit(String mode);
+    /** A screen shown at once instead of the splash ("" for none), before the first nativeInit. */
+    public static native void nativeSetStart(String screen);
     public static native void nativeInit(int width, int height);
     public static native void nativeResize(int width, int height);
     public static native void nativeRender();
