@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -30,6 +31,31 @@ void nativeScaleMyView(const std::string& text);
 void nativeSaveShareCallback();
 void nativeIsAdColonyAdAvailable();
 void nativeAdColonyVideoShown();
+
+/// What a native method takes: nothing, or one text.
+enum class NativeArgument { None, Text };
+/// Where the host's call may run the method: at once on the host's thread (it only hands
+/// values over through atomics), or on the game's thread (the shell queues it for the next frame).
+enum class NativeThread { Any, Game };
+/// A native method by the name the host declares it under (the JNI helper class's).
+struct NativeMethod {
+    const char* name;
+    NativeArgument argument;
+    NativeThread thread;
+    void (*call)(const std::string& text); // `text` is "" for a method without one
+};
+/// Every native method of the host, once: the Android library registers these, the simulator's
+/// `host` command and the monkey call them by name, and the reference host's check reads them.
+// clang-format off
+inline constexpr NativeMethod kNativeMethods[] = {
+    {"ScaleMyView", NativeArgument::Text, NativeThread::Any, [](const std::string& t) { nativeScaleMyView(t); }},
+    {"isAdColonyAdAvailable", NativeArgument::None, NativeThread::Game, [](const std::string&) { nativeIsAdColonyAdAvailable(); }},
+    {"AdColonyVideoShown", NativeArgument::None, NativeThread::Game, [](const std::string&) { nativeAdColonyVideoShown(); }},
+    {"saveShareCallback", NativeArgument::None, NativeThread::Game, [](const std::string&) { nativeSaveShareCallback(); }},
+};
+// clang-format on
+/// The native method called `name`; null when there is none.
+const NativeMethod* findNativeMethod(std::string_view name);
 
 /// Ends the running game (director, app, textures, loaded store) and resets every shared
 /// value, so the game can be launched again in the same process; the store file on disk stays.

@@ -58,4 +58,10 @@ void nativeAdColonyVideoShown() {
     engine::UserDefault::getInstance().flush();
 }
 
+const NativeMethod* findNativeMethod(std::string_view name) {
+    for (const NativeMethod& m : kNativeMethods)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
 } // namespace game

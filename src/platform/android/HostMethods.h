@@ -4,7 +4,12 @@
 // and a lookup missing from it is logged (docs/host-guide.md describes each one).
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
+
+#include "game/app/AppEntry.h"
 
 namespace android_host {
 
@@ -20,8 +25,14 @@ struct HostMethod {
     bool native;
 };
 
+/// The JNI signature of a native method of the game's (game::kNativeMethods).
+constexpr const char* nativeMethodSignature(game::NativeArgument argument) {
+    return argument == game::NativeArgument::Text ? "(Ljava/lang/String;)V" : "()V";
+}
+
+/// The methods of the host's other than the game's native methods.
 // clang-format off
-inline constexpr HostMethod kHostMethods[] = {
+inline constexpr HostMethod kLibraryMethods[] = {
     {HostClassId::Activity, "showMore", "()L@activity;", false},
     {HostClassId::Activity, "hideMore", "()L@activity;", false},
     {HostClassId::Activity, "mainScreenTrue", "()L@activity;", false},
@@ -30,10 +41,6 @@ inline constexpr HostMethod kHostMethods[] = {
     {HostClassId::Activity, "call_multilang", "(Ljava/lang/String;)V", false},
     {HostClassId::ActivityBase, "showInterstitialAd", "()V", false},
     {HostClassId::JniHelper, "SaveImageAndroidJNI", "(Ljava/lang/String;)V", false},
-    {HostClassId::JniHelper, "ScaleMyView", "(Ljava/lang/String;)V", true},
-    {HostClassId::JniHelper, "saveShareCallback", "()V", true},
-    {HostClassId::JniHelper, "isAdColonyAdAvailable", "()V", true},
-    {HostClassId::JniHelper, "AdColonyVideoShown", "()V", true},
     {HostClassId::Analytics, "setTrackerWithTrackingId", "(Ljava/lang/String;)V", false},
     {HostClassId::Analytics, "sendScreen", "(Ljava/lang/String;)V", false},
     {HostClassId::Renderer, "nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true},
@@ -63,6 +70,15 @@ inline constexpr HostMethod kHostMethods[] = {
     {HostClassId::Assets, "readAsset", "(Ljava/lang/String;)[B", false},
 };
 // clang-format on
+
+/// Every method: the library's own, then the game's native methods on the JNI helper class.
+inline constexpr auto kHostMethods = [] {
+    std::array<HostMethod, std::size(kLibraryMethods) + std::size(game::kNativeMethods)> all{};
+    auto next = std::copy(std::begin(kLibraryMethods), std::end(kLibraryMethods), all.begin());
+    for (const game::NativeMethod& m : game::kNativeMethods)
+        *next++ = {HostClassId::JniHelper, m.name, nativeMethodSignature(m.argument), true};
+    return all;
+}();
 
 /// The class path of `cls` in this build.
 const char* hostClassPath(HostClassId cls);

@@ -7,6 +7,8 @@
 #include <jni.h>
 
 #include <chrono>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -197,18 +199,36 @@ jboolean JNICALL nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
 
 // --- the host's native methods -------------------------------------------------------------
 
-void JNICALL ScaleMyView(JNIEnv* env, jclass, jstring text) {
-    // Safe from any thread: the request is handed over through atomics.
-    game::nativeScaleMyView(toString(env, text));
+// The game's native methods, registered from game::kNativeMethods. One that is safe from any
+// thread runs at once (the banner request hands its text over through atomics); the others are
+// queued for the game thread's next frame, where the queue holds callbacks without a text.
+constexpr bool textMethodsRunOnAnyThread() {
+    for (const game::NativeMethod& m : game::kNativeMethods)
+        if (m.argument == game::NativeArgument::Text && m.thread == game::NativeThread::Game) return false;
+    return true;
 }
-void JNICALL saveShareCallback(JNIEnv*, jclass) {
-    postToGameThread(game::nativeSaveShareCallback);
+static_assert(textMethodsRunOnAnyThread(), "the game thread's queue holds callbacks without a text");
+template <size_t I> void runNativeOnGameThread() {
+    game::kNativeMethods[I].call("");
 }
-void JNICALL isAdColonyAdAvailable(JNIEnv*, jclass) {
-    postToGameThread(game::nativeIsAdColonyAdAvailable);
+template <size_t I> void JNICALL nativeWithText(JNIEnv* env, jclass, jstring text) {
+    game::kNativeMethods[I].call(toString(env, text));
 }
-void JNICALL AdColonyVideoShown(JNIEnv*, jclass) {
-    postToGameThread(game::nativeAdColonyVideoShown);
+template <size_t I> void JNICALL nativeWithoutText(JNIEnv*, jclass) {
+    if (game::kNativeMethods[I].thread == game::NativeThread::Any)
+        game::kNativeMethods[I].call("");
+    else
+        postToGameThread(&runNativeOnGameThread<I>);
+}
+template <size_t... I> std::vector<JNINativeMethod> gameNativeMethods(std::index_sequence<I...>) {
+    auto entry = [](const game::NativeMethod& m, void* withText, void* withoutText) {
+        const bool text = m.argument == game::NativeArgument::Text;
+        return JNINativeMethod{const_cast<char*>(m.name),
+                               const_cast<char*>(android_host::nativeMethodSignature(m.argument)),
+                               text ? withText : withoutText};
+    };
+    return {entry(game::kNativeMethods[I], reinterpret_cast<void*>(&nativeWithText<I>),
+                  reinterpret_cast<void*>(&nativeWithoutText<I>))...};
 }
 
 // Registers each method on its own, so that a host class lacking one still gets the others.
@@ -250,8 +270,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
                  ZB_NATIVE(nativeTouchesMove, "([I[F[F)V"), ZB_NATIVE(nativeTouchesCancel, "([I[F[F)V"),
                  ZB_NATIVE(nativeKeyDown, "(I)Z")});
     registerAll(env, host::classPath(host::Role::JniHelper),
-                {ZB_NATIVE(ScaleMyView, "(Ljava/lang/String;)V"), ZB_NATIVE(saveShareCallback, "()V"),
-                 ZB_NATIVE(isAdColonyAdAvailable, "()V"), ZB_NATIVE(AdColonyVideoShown, "()V")});
+                gameNativeMethods(std::make_index_sequence<std::size(game::kNativeMethods)>()));
     if (zbRegisterProbeNatives) zbRegisterProbeNatives(env);
     // The host's classes are found here, on the loading thread: later threads' class loaders
     // may not see the application's classes.

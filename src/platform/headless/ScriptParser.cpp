@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/Numbers.h"
+#include "game/app/AppEntry.h"
 
 namespace headless {
 namespace {
@@ -37,8 +38,17 @@ constexpr Entry kCommands[] = {
     {"gatemonkey", CommandKind::GateMonkey},
 };
 
-constexpr const char* kHostMethods[] = {"ScaleMyView", "saveShareCallback", "isAdColonyAdAvailable",
-                                        "AdColonyVideoShown"};
+// "ScaleMyView ARG, isAdColonyAdAvailable, ... or saveShareCallback".
+std::string nativeMethodList() {
+    std::string list;
+    for (size_t i = 0; i < std::size(game::kNativeMethods); ++i) {
+        const game::NativeMethod& m = game::kNativeMethods[i];
+        if (i > 0) list += i + 1 == std::size(game::kNativeMethods) ? " or " : ", ";
+        list += m.name;
+        if (m.argument == game::NativeArgument::Text) list += " ARG";
+    }
+    return list;
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -245,16 +255,12 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         cmd.name = std::string(words[1]);
         break;
     case CommandKind::Host: {
-        if (args < 1)
-            return fail("host needs a method: ScaleMyView ARG, saveShareCallback, "
-                        "isAdColonyAdAvailable or AdColonyVideoShown");
-        bool known = false;
-        for (const char* m : kHostMethods)
-            if (words[1] == m) known = true;
-        if (!known) return fail("host: unknown method " + quoted(words[1]));
-        cmd.name = std::string(words[1]);
-        if (cmd.name == "ScaleMyView") {
-            if (args < 2) return fail("host ScaleMyView needs an argument");
+        if (args < 1) return fail("host needs a method: " + nativeMethodList());
+        const game::NativeMethod* method = game::findNativeMethod(words[1]);
+        if (!method) return fail("host: unknown method " + quoted(words[1]));
+        cmd.name = method->name;
+        if (method->argument == game::NativeArgument::Text) {
+            if (args < 2) return fail("host " + cmd.name + " needs an argument");
             // The argument is the rest of the line: the host hands over any text.
             std::string_view rest = line.substr(static_cast<size_t>(words[2].data() - line.data()));
             cmd.arg = std::string(trim(rest));

@@ -390,16 +390,9 @@ void Simulator::surface() {
 }
 
 bool Simulator::host(const std::string& method, const std::string& arg) {
-    if (method == "ScaleMyView")
-        game::nativeScaleMyView(arg);
-    else if (method == "saveShareCallback")
-        game::nativeSaveShareCallback();
-    else if (method == "isAdColonyAdAvailable")
-        game::nativeIsAdColonyAdAvailable();
-    else if (method == "AdColonyVideoShown")
-        game::nativeAdColonyVideoShown();
-    else
-        return false;
+    const game::NativeMethod* m = game::findNativeMethod(method);
+    if (!m) return false;
+    m->call(m->argument == game::NativeArgument::Text ? arg : "");
     return true;
 }
 

@@ -102,8 +102,8 @@ public:
     void resume();
     /// The renderer start-up hook again (the GL context was recreated).
     void surface();
-    /// A native method called by the host: ScaleMyView (with `arg`), saveShareCallback,
-    /// isAdColonyAdAvailable, AdColonyVideoShown. False for an unknown method.
+    /// A native method called by the host, by name (game::kNativeMethods), with `arg` when it
+    /// takes a text. False for an unknown method.
     bool host(const std::string& method, const std::string& arg = "");
     /// Queues values the random source returns next.
     void rand(const std::vector<uint32_t>& values);

@@ -15,7 +15,8 @@ import java.util.regex.Pattern;
  * Checks compiled host classes against the methods the library looks up (the table in
  * src/platform/android/HostMethods.h): each must exist, static, with the JNI signature the
  * library uses, and native exactly where the library registers it.
- * Arguments: CLASSES_DIR... --table HostMethods.h --class ROLE=path ... [--missing NAME]...
+ * Arguments: CLASSES_DIR... --table HostMethods.h --table AppEntry.h --class ROLE=path ...
+ * [--missing NAME]...
  */
 public final class HostMethodCheck {
     static String descriptor(Class<?> c) {
@@ -42,9 +43,9 @@ public final class HostMethodCheck {
         List<URL> dirs = new ArrayList<>();
         Map<String, String> classes = new HashMap<>();
         List<String> allowedMissing = new ArrayList<>();
-        Path table = null;
+        List<Path> tables = new ArrayList<>();
         for (int i = 0; i < args.length; i++) {
-            if (args[i].equals("--table")) table = Path.of(args[++i]);
+            if (args[i].equals("--table")) tables.add(Path.of(args[++i]));
             else if (args[i].equals("--class")) {
                 String[] kv = args[++i].split("=", 2);
                 classes.put(kv[0], kv[1]);
@@ -52,20 +53,31 @@ public final class HostMethodCheck {
             else dirs.add(Path.of(args[i]).toUri().toURL());
         }
         ClassLoader loader = new URLClassLoader(dirs.toArray(new URL[0]), null);
+        // The library's rows (HostMethods.h) and the game's native methods (AppEntry.h), which
+        // the library registers on the JNI helper class.
         Pattern row = Pattern.compile("\\{HostClassId::(\\w+), \"(\\w+)\", \"([^\"]+)\", (true|false)\\}");
-        Matcher m = row.matcher(Files.readString(table));
+        Pattern gameRow = Pattern.compile("\\{\"(\\w+)\", NativeArgument::(Text|None),");
+        List<String[]> rows = new ArrayList<>();
+        for (Path table : tables) {
+            String text = Files.readString(table);
+            for (Matcher m = row.matcher(text); m.find();)
+                rows.add(new String[] {m.group(1), m.group(2), m.group(3), m.group(4)});
+            for (Matcher m = gameRow.matcher(text); m.find();)
+                rows.add(new String[] {"JniHelper", m.group(1),
+                                       m.group(2).equals("Text") ? "(Ljava/lang/String;)V" : "()V", "true"});
+        }
         int checked = 0;
         List<String> faults = new ArrayList<>();
-        while (m.find()) {
+        for (String[] r : rows) {
             checked++;
-            String role = m.group(1), name = m.group(2);
-            boolean wantNative = m.group(4).equals("true");
+            String role = r[0], name = r[1];
+            boolean wantNative = r[3].equals("true");
             String path = classes.get(role);
             if (path == null) {
                 faults.add("no class given for " + role);
                 continue;
             }
-            String sig = m.group(3).replace("@activity", classes.getOrDefault("Activity", "?"));
+            String sig = r[2].replace("@activity", classes.getOrDefault("Activity", "?"));
             String where = path + "." + name + sig;
             Class<?> c;
             try {
@@ -85,7 +97,7 @@ public final class HostMethodCheck {
             if (Modifier.isNative(found.getModifiers()) != wantNative)
                 faults.add(where + (wantNative ? ": must be native" : ": must not be native"));
         }
-        if (checked == 0) faults.add("no methods found in " + table);
+        if (checked == 0) faults.add("no methods found in " + tables);
         for (String f : faults) System.out.println("host method: " + f);
         System.out.println(checked + " host methods checked, " + faults.size() + " faults");
         System.exit(faults.isEmpty() ? 0 : 1);
