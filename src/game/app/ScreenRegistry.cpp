@@ -50,4 +50,14 @@ std::vector<std::string> screenNames() {
     return names;
 }
 
+const std::vector<std::string>& gameScreenNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, make] : gameScreens())
+            out.push_back(name);
+        return out;
+    }();
+    return names;
+}
+
 } // namespace game

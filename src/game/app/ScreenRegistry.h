@@ -23,7 +23,10 @@ engine::Scene* makeScreen(const std::string& name);
 /// Every registered screen name, sorted.
 std::vector<std::string> screenNames();
 
-/// The game's own screens by class name (Screens.cpp); the registry starts with these.
+/// The game's own screens by class name (Screens.cpp), the one list of them: the registry
+/// starts with these, and --start's help and the monkey's checks name them from it.
 std::vector<std::pair<std::string, std::function<engine::Scene*()>>> gameScreens();
+/// The names of gameScreens(), in its order.
+const std::vector<std::string>& gameScreenNames();
 
 } // namespace game

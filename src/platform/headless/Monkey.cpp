@@ -20,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
 #include "engine/transitions/TransitionScene.h"
+#include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
@@ -88,7 +89,7 @@ void onFatalSignal(int sig) {
 
 // One of the game's screens, or a screen a driver registered by that name (a test screen).
 bool isScreenName(const std::string& name) {
-    const auto& names = gameScreenNames();
+    const auto& names = game::gameScreenNames();
     if (std::find(names.begin(), names.end(), name) != names.end()) return true;
     const std::vector<std::string> registered = game::screenNames();
     return std::find(registered.begin(), registered.end(), name) != registered.end();
@@ -116,12 +117,6 @@ std::string format(const char* fmt, double v) {
 }
 
 } // namespace
-
-const std::vector<std::string>& gameScreenNames() {
-    static const std::vector<std::string> names = {"SplashActivity", "Main_screen", "Level_screen",
-                                                   "Phase_1",        "Phase_2",     "Phase_3"};
-    return names;
-}
 
 size_t allocatedBytes() {
 #ifdef ZB_MONKEY_ASAN
@@ -427,15 +422,18 @@ std::string Monkey::randomBannerText() {
 }
 
 void Monkey::planHost() {
+    // How often each of the host's native methods is called, in the order of their list: the
+    // banner request most, with texts of every kind.
+    constexpr uint64_t kWeights[] = {70, 14, 12, 4};
+    static_assert(std::size(kWeights) == std::size(game::kNativeMethods), "a weight for each native method");
     uint64_t r = below(100);
-    if (r < 70)
-        m_pending.push_back("host ScaleMyView " + randomBannerText());
-    else if (r < 84)
-        m_pending.push_back("host isAdColonyAdAvailable");
-    else if (r < 96)
-        m_pending.push_back("host AdColonyVideoShown");
-    else
-        m_pending.push_back("host saveShareCallback");
+    size_t i = 0;
+    while (i + 1 < std::size(kWeights) && r >= kWeights[i])
+        r -= kWeights[i++];
+    const game::NativeMethod& m = game::kNativeMethods[i];
+    std::string line = std::string("host ") + m.name;
+    if (m.argument == game::NativeArgument::Text) line += " " + randomBannerText();
+    m_pending.push_back(line);
 }
 
 void Monkey::planJump() {

@@ -16,9 +16,6 @@ namespace headless {
 
 class Simulator;
 
-/// The screens the game may show (a transition counts as the screen it leads to).
-const std::vector<std::string>& gameScreenNames();
-
 /// What must hold after any event: the running scene is one of the game's screens (or one
 /// registered under its layer's name), the stored
 /// progress values are 0..9, the running scene holds fewer than Monkey::kNodeCap nodes.

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/base/Numbers.h"
+#include "game/app/ScreenRegistry.h"
 
 namespace shell {
 namespace {
@@ -35,6 +36,17 @@ std::string needsFolder(const char* option, const std::string& value, std::strin
     if (value.empty()) return std::string(option) + " needs a folder";
     field = value;
     return "";
+}
+
+// The game's screens, from their one list.
+const std::string& startHelp() {
+    static const std::string help = [] {
+        std::string names;
+        for (const std::string& n : game::gameScreenNames())
+            names += (names.empty() ? "" : ", ") + n;
+        return "show this screen's scene at once instead of the splash\n(" + names + ")";
+    }();
+    return help;
 }
 
 const std::vector<Row>& table() {
@@ -99,10 +111,7 @@ const std::vector<Row>& table() {
          }},
         {"--assets", "DIR", "the data files", "the built assets", "the built assets",
          [](const std::string& v, Choices& out) { return needsFolder("--assets", v, out.assets); }},
-        {"--start", "SCREEN",
-         "show this screen's scene at once instead of the splash\n"
-         "(SplashActivity, Main_screen, Level_screen, Phase_1, Phase_2, Phase_3)",
-         "", "",
+        {"--start", "SCREEN", startHelp().c_str(), "", "",
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--start needs a screen name";
              out.start = v;
