@@ -400,9 +400,8 @@ std::string UserDefault::fileText() {
         text = serialise(m_values);
     }
     if (!dropped.empty())
-        log("UserDefault: the store would be %zu bytes, over the %zu its reader takes: dropped %zu keys the "
-            "game "
-            "does not use (the first '%s')",
+        log("UserDefault: the store would be %zu bytes, over the %zu its reader takes: dropped %zu keys "
+            "the game does not use (the first '%s')",
             before, kFileLimit, dropped.size(), shortened(dropped.front()).c_str());
     if (text.size() <= kFileLimit) return text;
     log("UserDefault: cannot write '%s': the game's own keys are %zu bytes, over the %zu its reader takes",
