@@ -156,9 +156,9 @@ void GrownUpsCorner::buildRow(int phase, std::vector<engine::MenuItem*>& items) 
     // Every phase's picture fits the same box of about one row, so that the wide one of Phase 3
     // stays in the pictures' column.
     const engine::Size size = row.picture->getContentSize();
-    const float fit = size.width > 0 && size.height > 0 ? std::min(kPictureBox.width / size.width,
-                                                                    kPictureBox.height / size.height)
-                                                        : 1.0f;
+    const float fit = size.width > 0 && size.height > 0
+                          ? std::min(kPictureBox.width / size.width, kPictureBox.height / size.height)
+                          : 1.0f;
     row.picture->setScale(designScale() * fit);
     addChild(row.picture, 2);
 
