@@ -7,11 +7,12 @@ arguments and its input files:
   Variables such as SOX_OPTS (extra sox options), LAMEOPT (extra lame options), ESPEAK_DATA_PATH
   (another voice data folder) or the locale would otherwise change the bytes written.
 - Each tool gets the C library's rand(), random(), srand() and srandom() from fixed_rand.c, built
-  once for each version of it and preloaded first: speech tools draw noise from that process-wide sequence (espeak-ng
-  about 14,000 values for one line of a breathy voice variant), so anything that moved it (another
-  library preloaded by the machine, a seed from the clock, a few values drawn before the speech)
-  would change the samples. The substitute comes first among the preloaded libraries, ahead of any
-  the machine preloads, so its functions are the ones the tool calls.
+  once for each version of it and preloaded first: speech tools draw noise from that process-wide
+  sequence (espeak-ng about 14,000 values for one line of a breathy voice variant, flite about
+  20,000), so anything that moved it (another library preloaded by the machine, a seed from the
+  clock, a few values drawn before the speech) would change the samples. The substitute comes
+  first among the preloaded libraries, ahead of any the machine preloads, so its functions are
+  the ones the tool calls.
 - The commands that make a file can be recorded (recording()) for the data manifest.
 """
 import contextlib
@@ -37,8 +38,9 @@ _versions = {}
 
 
 def require(tools):
-    """Fails with a clear message when a tool is missing, and builds the rand substitute before
-    the caller starts its worker processes (they inherit it)."""
+    """Fails with a clear message when a tool is missing; finds the rand substitute (building it
+    when needed) and each tool's version before the caller starts its worker processes, which
+    inherit both."""
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
         raise RuntimeError("missing tools %s (scripts/setup installs them)" % ", ".join(missing))
