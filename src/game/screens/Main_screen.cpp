@@ -93,6 +93,7 @@ bool Main_screen::init() {
 
     setTouchEnabled(false);
     scheduleOnce([this](float) { TouchEnable(); }, 1.7f, "TouchEnable");
+    // Kept as it is: startKeyBack is scheduled a second time (the pending one stays).
     scheduleStartKeyBack(1.5f);
     scheduleOnce([this](float) { HomePopupDelay(); }, 1.6f, "HomePopupDelay");
     schedule([this](float) { idel_effects(); }, 2.5f, engine::kRepeatForever, 3.5f, "idel_effects");
@@ -247,6 +248,7 @@ void Main_screen::buildLiveliness() {
     logoParticles->runAction(engine::Sequence::create(engine::Hide::create(), engine::DelayTime::create(0.7f),
                                                       engine::Show::create()));
 
+    // Kept as it is: the English title's backing blinks twice at once (buildTitle's blink too).
     titleBacking->runAction(engine::Blink::create(3.53f, 5));
 
     // Each parachute floats down in 10 k seconds between two points drawn once, for ever.
@@ -424,6 +426,7 @@ void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     storeTouchLocation(touches);
     if (isMultiLanguagePopupOpen || grownUpsLayer) return;
 
+    // Kept as it is: every touch logs the corner boy's animation names.
     PrintAllAnimation(cornerBoy);
 
     if (holds(titleBacking, touchLocation) && titleBacking->getNumberOfRunningActions() == 0 &&
