@@ -22,7 +22,7 @@
 #include "game/app/Globals.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
-#include "ScopedScreen.h"
+#include "game/ScopedScreen.h"
 #include "support/FaultyFileSystem.h"
 
 namespace {

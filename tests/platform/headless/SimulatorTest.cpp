@@ -23,7 +23,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/store/UserDefault.h"
 #include "platform/headless/Simulator.h"
-#include "ScopedScreen.h"
+#include "game/ScopedScreen.h"
 
 namespace {
 
