@@ -32,6 +32,8 @@ PAGE_FILES = ["index.html", "host.js", "page.css", "manifest.webmanifest", "icon
 PAGE_ICONS = ["icon-192.png", "icon-512.png"]
 # The desktop menu's icons, also made with the data files: neither served nor packed.
 DESKTOP_ICONS = ["icon-48.png", "icon-64.png", "icon-128.png", "icon-256.png"]
+# What each data file shows and how it was made: for the developer, never read by the game.
+DATA_MANIFEST = "MANIFEST.json"
 GAME_FILES = ["zumbalo.js", "zumbalo.wasm"]
 SW_TEMPLATE = "sw.js"
 PACK = "data.pack"
@@ -105,7 +107,7 @@ def main():
         staged += [face["file"]]
     staged += sorted({face["licence"] for face in fonts})
     page_fetches = PAGE_FETCHES + [face["file"] for face in fonts]
-    size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS + DESKTOP_ICONS)
+    size, data = write_pack(args.assets, os.path.join(work, PACK), leave=PAGE_ICONS + DESKTOP_ICONS + [DATA_MANIFEST])
     staged.append(PACK)
     languages = {}
     for code in sorted(os.listdir(args.assets)):
