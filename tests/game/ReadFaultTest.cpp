@@ -69,7 +69,7 @@ const ReadFault kFaults[] = {
     {"store with an I/O error",
      [](zbtest::FaultyFileSystem& faulty, const fs::path& data) {
          writeStore(data, kStoreBefore);
-         faulty.failReads("/UserDefault.json");
+         faulty.failReads((data / "UserDefault.json").string());
      },
      "UserDefault.json': Input/output error", "UserDefault.json.corrupt.1"},
     {"store that is a folder",
@@ -90,8 +90,8 @@ const ReadFault kFaults[] = {
     {"store with an I/O error that cannot be set aside",
      [](zbtest::FaultyFileSystem& faulty, const fs::path& data) {
          writeStore(data, kStoreBefore);
-         faulty.failReads("/UserDefault.json");
-         faulty.failRenamesFrom("/UserDefault.json");
+         faulty.failReads((data / "UserDefault.json").string());
+         faulty.failRenamesFrom((data / "UserDefault.json").string());
      },
      "UserDefault.json': Input/output error", "UserDefault.json"},
 };

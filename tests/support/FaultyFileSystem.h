@@ -29,11 +29,13 @@ public:
         std::lock_guard lock(m_mutex);
         m_failWrites.emplace_back(name, error);
     }
-    /// The next write of any file stops after `bytes` bytes, and the process ends at once, as
-    /// if the power failed there (run it in a child process).
-    void cutPowerDuringNextWrite(size_t bytes) {
+    /// The next write of any file (or, with `passing`, the one after that many more) stops
+    /// after `bytes` bytes, and the process ends at once, as if the power failed there (run it
+    /// in a child process).
+    void cutPowerDuringNextWrite(size_t bytes, int passing = 0) {
         std::lock_guard lock(m_mutex);
         m_cutAfter = bytes;
+        m_writesBeforeCut = passing;
     }
     /// Every path read so far, in order.
     std::vector<std::string> readPaths() const {
@@ -64,6 +66,7 @@ public:
     }
     engine::FileStatus remove(const std::string& path) override { return m_real.remove(path); }
     engine::FileStatus syncFolder(const std::string& path) override { return m_real.syncFolder(path); }
+    engine::FileStatus makeFolder(const std::string& path) override { return m_real.makeFolder(path); }
 
     static engine::FileStatus ioError() { return {engine::FileError::Failed, std::strerror(EIO)}; }
 
@@ -89,6 +92,10 @@ private:
     // How many bytes reach the disk when this write is the one the power cut stops (once).
     std::optional<size_t> takeCut() {
         std::lock_guard lock(m_mutex);
+        if (m_cutAfter && m_writesBeforeCut > 0) {
+            --m_writesBeforeCut;
+            return std::nullopt;
+        }
         return std::exchange(m_cutAfter, std::nullopt);
     }
 
@@ -97,6 +104,7 @@ private:
     std::vector<std::string> m_failReads, m_failRenames, m_readPaths;
     std::vector<std::pair<std::string, int>> m_failWrites;
     std::optional<size_t> m_cutAfter;
+    int m_writesBeforeCut = 0;
 };
 
 } // namespace zbtest

@@ -162,6 +162,20 @@ FileStatus PosixFileSystem::syncFolder(const std::string& path) {
     return {};
 }
 
+FileStatus PosixFileSystem::makeFolder(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? FileStatus{} : failure(FileError::NotRegular, describeKind(st.st_mode));
+    size_t slash = path.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (parent != path && parent != "." && parent != "/") {
+        if (FileStatus above = makeFolder(parent); !above.ok()) return above;
+    }
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return fromErrno(errno);
+    // The new folder's entry survives a power cut only once its parent is synced.
+    return syncFolder(parent);
+}
+
 FileSystem& fileSystem() {
     static PosixFileSystem posix;
     FileSystem* installed = g_installed.load();

@@ -52,6 +52,9 @@ public:
     virtual FileStatus remove(const std::string& path) = 0;
     /// Makes the entries of the folder at `path` durable (a rename into it).
     virtual FileStatus syncFolder(const std::string& path) = 0;
+    /// Creates the folder at `path` and any missing folder above it, each durable in its parent
+    /// before it returns; ok when it is there already.
+    virtual FileStatus makeFolder(const std::string& path) = 0;
 };
 
 /// The operating system's files, through POSIX calls.
@@ -63,6 +66,7 @@ public:
     FileStatus rename(const std::string& from, const std::string& to) override;
     FileStatus remove(const std::string& path) override;
     FileStatus syncFolder(const std::string& path) override;
+    FileStatus makeFolder(const std::string& path) override;
 };
 
 /// The file layer in use: the one installed last, else the operating system's.

@@ -32,6 +32,11 @@ std::unique_ptr<UserDefault>& instanceSlot() {
     return slot;
 }
 
+std::map<std::string, std::unique_ptr<UserDefault>>& folderSlots() {
+    static std::map<std::string, std::unique_ptr<UserDefault>> slots;
+    return slots;
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -40,9 +45,17 @@ std::string folderOf(const std::string& path) {
 }
 
 // Writes `data` as the store file at `path` through the file layer: temporary file (synced),
-// rename over the store file, sync of the folder.
-bool writeStoreFile(const std::string& path, const std::string& data) {
+// rename over the store file, sync of the folder. A store in a folder of its own makes the
+// folder first (it may be new, or removed since).
+bool writeStoreFile(const std::string& path, const std::string& data, bool makeFolder) {
     FileSystem& files = fileSystem();
+    if (makeFolder) {
+        const std::string folder = folderOf(path);
+        if (FileStatus s = files.makeFolder(folder); !s.ok()) {
+            log("UserDefault: cannot make the folder '%s': %s", folder.c_str(), s.cause.c_str());
+            return false;
+        }
+    }
     const std::string tmp = path + ".tmp";
     if (FileStatus s = files.write(tmp, data); !s.ok()) {
         log("UserDefault: cannot write '%s': %s", tmp.c_str(), s.cause.c_str());
@@ -190,12 +203,13 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
     // `failed` is set to the write's outcome once it is tried.
-    void queue(const std::string& path, std::string data, std::shared_ptr<std::atomic<bool>> failed) {
+    void queue(const std::string& path, std::string data, bool makeFolder,
+               std::shared_ptr<std::atomic<bool>> failed) {
         std::lock_guard lock(m_mutex);
         m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                        [&](const Write& w) { return w.path == path; }),
                         m_pending.end());
-        m_pending.push_back({path, std::move(data), std::move(failed)});
+        m_pending.push_back({path, std::move(data), makeFolder, std::move(failed)});
         m_wake.notify_all();
     }
     void wait() {
@@ -213,7 +227,7 @@ private:
             m_pending.erase(m_pending.begin());
             m_busy = true;
             lock.unlock();
-            write.failed->store(!writeStoreFile(write.path, write.data));
+            write.failed->store(!writeStoreFile(write.path, write.data, write.makeFolder));
             lock.lock();
             m_busy = false;
             m_idle.notify_all();
@@ -223,6 +237,7 @@ private:
 
     struct Write {
         std::string path, data;
+        bool makeFolder;
         std::shared_ptr<std::atomic<bool>> failed;
     };
 
@@ -242,7 +257,16 @@ WriteBehind& writeBehind() {
 UserDefault& UserDefault::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) {
-        slot.reset(new UserDefault());
+        slot.reset(new UserDefault(""));
+        slot->load();
+    }
+    return *slot;
+}
+
+UserDefault& UserDefault::inFolder(const std::string& folder) {
+    std::unique_ptr<UserDefault>& slot = folderSlots()[folder];
+    if (!slot) {
+        slot.reset(new UserDefault(folder));
         slot->load();
     }
     return *slot;
@@ -252,9 +276,35 @@ void UserDefault::reset() {
     // The next load reads the file: everything flushed so far must be in it.
     waitForWrites();
     instanceSlot().reset();
+    folderSlots().clear();
 }
 
-UserDefault::UserDefault() : m_path(FileUtils::getInstance().getWritablePath() + kFileName) {}
+void UserDefault::forgetFolder(const std::string& folder) {
+    waitForWrites();
+    folderSlots().erase(folder);
+}
+
+bool UserDefault::removeFolder(const std::string& folder) {
+    // A write still waiting would bring the file back.
+    forgetFolder(folder);
+    const std::string path = FileUtils::getInstance().getWritablePath() + folder + "/" + kFileName;
+    // The copy an older build set aside has no number.
+    std::vector<std::string> files = {path, path + ".tmp", path + ".corrupt"};
+    for (int n = 1; n <= kCorruptCopies; ++n)
+        files.push_back(corruptCopyPath(path, n));
+    bool removed = true;
+    for (const std::string& file : files) {
+        FileStatus s = fileSystem().remove(file);
+        if (s.ok() || s.error == FileError::Missing) continue;
+        log("UserDefault: cannot delete '%s': %s", file.c_str(), s.cause.c_str());
+        removed = false;
+    }
+    return removed;
+}
+
+UserDefault::UserDefault(std::string folder)
+    : m_folder(std::move(folder)), m_path(FileUtils::getInstance().getWritablePath() +
+                                          (m_folder.empty() ? "" : m_folder + "/") + kFileName) {}
 
 std::string UserDefault::filePath() const {
     return m_path;
@@ -282,6 +332,11 @@ void UserDefault::setIntegerForKey(const char* key, int value) {
 void UserDefault::setBoolForKey(const char* key, bool value) {
     m_values[key] = value;
     if (trace::enabled()) trace::emit("store.set", {{"key", key}, {"type", "bool"}, {"value", value}});
+}
+
+void UserDefault::deleteValueForKey(const char* key) {
+    m_values.erase(key);
+    if (trace::enabled()) trace::emit("store.delete", {{"key", key}});
 }
 
 bool UserDefault::parse(const std::string& text, const std::string& name, std::map<std::string, Value>& out) {
@@ -416,11 +471,12 @@ bool UserDefault::flush() {
         m_flushFailed->store(true);
         return false;
     }
+    const bool makeFolder = !m_folder.empty();
     if (writeBehind().enabled()) {
-        writeBehind().queue(m_path, std::move(data), m_flushFailed);
+        writeBehind().queue(m_path, std::move(data), makeFolder, m_flushFailed);
         return true;
     }
-    const bool written = writeStoreFile(m_path, data);
+    const bool written = writeStoreFile(m_path, data, makeFolder);
     m_flushFailed->store(!written);
     return written;
 }

@@ -30,7 +30,18 @@ public:
     /// The one store, backed by "UserDefault.json" in the writable folder (loaded on first use).
     static UserDefault& getInstance();
     /// Forgets the loaded state so the next getInstance() reads the file again (tests, restarts).
+    /// The stores in folders are forgotten too.
     static void reset();
+    /// A store of its own in `folder`, a path relative to the writable folder: a file of the
+    /// same name with the same atomic flush, set-aside of a bad file and size limit. Loaded on
+    /// first use; the folder is made by its first flush.
+    static UserDefault& inFolder(const std::string& folder);
+    /// Forgets the loaded store of `folder` once what it flushed is written, so that its next
+    /// use reads the file again.
+    static void forgetFolder(const std::string& folder);
+    /// Deletes the store of `folder`: its file, a temporary left by a cut flush and every
+    /// set-aside copy. False (logged) when one of them stays.
+    static bool removeFolder(const std::string& folder);
 
     /// Reads an int; a missing key, or one stored as a bool, gives `fallback`.
     int getIntegerForKey(const char* key, int fallback = 0);
@@ -38,6 +49,8 @@ public:
     bool getBoolForKey(const char* key, bool fallback = false);
     void setIntegerForKey(const char* key, int value);
     void setBoolForKey(const char* key, bool value);
+    /// Removes a key (the next flush writes the file without it).
+    void deleteValueForKey(const char* key);
     /// Writes every value to the file: temporary file, fsync, rename, fsync of the folder.
     /// Returns false (and logs) when the file could not be written; the old file then stays.
     /// Also false, writing nothing, in a run whose unreadable file could not be set aside.
@@ -62,19 +75,23 @@ public:
     bool lastFlushFailed() const;
 
     using Value = std::variant<int, bool>;
+    /// Every value held, by key.
+    const std::map<std::string, Value>& values() const { return m_values; }
     /// Parses the file format; on error logs `name` with the position and returns false.
     static bool parse(const std::string& text, const std::string& name, std::map<std::string, Value>& out);
     /// Serialises values in the file format.
     static std::string serialise(const std::map<std::string, Value>& values);
 
 private:
-    UserDefault();
+    explicit UserDefault(std::string folder);
     void load();
     // Moves the unreadable file aside as the newest copy; false when it cannot move.
     bool setAside();
     // The file's text for a flush: the values as they are, or without the keys the game does not
     // use when they would pass the read limit. Empty when even the game's keys would pass it.
     std::string fileText();
+    // Relative to the writable folder; empty for the device's own store.
+    std::string m_folder;
     std::string m_path;
     std::map<std::string, Value> m_values;
     // The file could not be read nor set aside: it stays untouched for this run.

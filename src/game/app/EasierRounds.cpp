@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 
 namespace game {
 
 bool EasierRounds::switchedOn() {
-    return engine::UserDefault::getInstance().getBoolForKey(kSwitchKey, false);
+    return game::childStore().getBoolForKey(kSwitchKey, false);
 }
 
 void EasierRounds::setSwitchedOn(bool on) {
-    engine::UserDefault::getInstance().setBoolForKey(kSwitchKey, on);
-    engine::UserDefault::getInstance().flush();
+    game::childStore().setBoolForKey(kSwitchKey, on);
+    game::childStore().flush();
 }
 
 void EasierRounds::visitStarted() {

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
@@ -63,16 +64,18 @@ bool GameApp::applicationDidFinishLaunching() {
     audio::engine().playBackgroundMusic("MUSIC.mp3", true);
     audio::engine().setBackgroundMusicVolume(1.0f);
 
+    // A store from before children were kept apart gives its child's values to the first child.
+    game::moveSingleStoreToFirstChild();
     // The stored choice or the device language, before any screen is built: a game started on
     // another screen than the title speaks the child's language too.
     game::applyLanguageAtStart();
-    engine::UserDefault& store = engine::UserDefault::getInstance();
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
-    if (store.getIntegerForKey(isFirst_Install) == 0) {
+    if (engine::UserDefault::getInstance().getIntegerForKey(isFirst_Install) == 0) {
         for (const char* key : {isFirst_Install, DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3}) {
+            engine::UserDefault& store = game::storeFor(key);
             store.setIntegerForKey(key, key == isFirst_Install ? 1 : 0);
             store.flush();
         }

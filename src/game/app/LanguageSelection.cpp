@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/bridge/demoClass.h"
@@ -83,7 +84,7 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* item) {
         isMultiLanguagePopupOpen = false;
         audio::engine().playEffect("Other button.mp3");
         LanguageID = tag;
-        engine::UserDefault& store = engine::UserDefault::getInstance();
+        engine::UserDefault& store = game::childStore();
         store.setBoolForKey("IsLocalAppLanguage", true);
         store.flush();
         store.setIntegerForKey("MyMultiLanguageID", tag);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/store/Plist.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/bridge/demoClass.h"
 
@@ -50,7 +51,7 @@ std::string languageCode(int id) {
 }
 
 bool storedLanguage(int& id) {
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     if (!store.getBoolForKey("IsLocalAppLanguage")) return false;
     int stored = store.getIntegerForKey("MyMultiLanguageID");
     id = (stored >= 0 && stored <= 10) ? stored : 10;

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ std::string LearningRecord::key(int phase, const char* value) {
 LearningRecord::Phase LearningRecord::read(int phase) {
     Phase r;
     if (!known(phase)) return r;
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     auto get = [&](int i) { return nonNegative(store.getIntegerForKey(key(phase, kValues[i]).c_str())); };
     r.highestStep = std::min(get(0), kHighestStep);
     r.rounds = get(1);
@@ -40,7 +41,7 @@ LearningRecord::Phase LearningRecord::read(int phase) {
 }
 
 void LearningRecord::write(int phase, const Phase& r) {
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     const int values[5] = {r.highestStep, r.rounds, r.firstTry, r.largestNumber, r.lastDay};
     for (int i = 0; i < 5; ++i)
         store.setIntegerForKey(key(phase, kValues[i]).c_str(), values[i]);
@@ -66,7 +67,7 @@ void LearningRecord::progressReached(int phase, int step) {
     Phase r = read(phase);
     const int reached = std::clamp(step, 0, kHighestStep);
     if (reached <= r.highestStep) return;
-    engine::UserDefault::getInstance().setIntegerForKey(key(phase, kValues[0]).c_str(), reached);
+    game::childStore().setIntegerForKey(key(phase, kValues[0]).c_str(), reached);
 }
 
 void LearningRecord::clear(int phase) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/LearningRecord.h"
@@ -18,6 +19,10 @@ bool isGameStoreKey(const std::string& key) {
         for (int phase = 1; phase <= 3; ++phase)
             for (const char* value : LearningRecord::kValues)
                 k.insert(LearningRecord::key(phase, value));
+        // The children's list.
+        k.insert("ChildCurrent");
+        for (int slot = 1; slot <= kChildPictures; ++slot)
+            k.insert("ChildPicture" + std::to_string(slot));
         return k;
     }();
     return keys.count(key) > 0;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/FileNames.h"
 #include "game/app/Layout.h"
 
@@ -36,12 +37,12 @@ bool CountWithMe::init() {
 }
 
 bool CountWithMe::switchedOn() {
-    return engine::UserDefault::getInstance().getBoolForKey(kSwitchKey, true);
+    return game::childStore().getBoolForKey(kSwitchKey, true);
 }
 
 void CountWithMe::setSwitchedOn(bool on) {
-    engine::UserDefault::getInstance().setBoolForKey(kSwitchKey, on);
-    engine::UserDefault::getInstance().flush();
+    game::childStore().setBoolForKey(kSwitchKey, on);
+    game::childStore().flush();
 }
 
 void CountWithMe::newRound() {

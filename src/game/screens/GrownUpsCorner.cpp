@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/FileNames.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
@@ -232,9 +233,11 @@ void GrownUpsCorner::buildSaveNotice() {
     fitWidth(saveNotice, designX(kSaveNoticeWidth));
     addChild(saveNotice, 2);
     // A flush written behind the frame tells its outcome later, and the corner's own switches and
-    // resets flush too: the line follows the store while the corner is open.
+    // resets flush too: the line follows the stores (the device's and the child's) while the
+    // corner is open.
     auto look = [this](float) {
-        saveNotice->setVisible(engine::UserDefault::getInstance().lastFlushFailed());
+        saveNotice->setVisible(engine::UserDefault::getInstance().lastFlushFailed() ||
+                               game::childStore().lastFlushFailed());
     };
     look(0);
     schedule(look, kSaveCheckInterval, engine::kRepeatForever, 0, "saveCheck");

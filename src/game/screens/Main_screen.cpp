@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageSelection.h"
@@ -76,7 +77,7 @@ bool Main_screen::init() {
 
     firstTapLock = false;
     scheduleOnce([this](float) { setFirstTap(); }, 5.0f, "setFirstTap");
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     for (const char* key : {DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3}) {
         store.setIntegerForKey(key, 0);
         store.flush();

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
 #include "game/app/PhaseLayer.h"
@@ -128,7 +129,7 @@ void commonProgressBar::loadTimeProgressValues() {
     if (key == nullptr) {
         engine::log("commonProgressBar: no phase is current (cur_level %d); progress not read", cur_level);
     } else {
-        stepCount = engine::UserDefault::getInstance().getIntegerForKey(key, 0);
+        stepCount = game::childStore().getIntegerForKey(key, 0);
     }
     if (stepCount >= 1 && stepCount <= kLastStep) {
         indicatorX = kSteps[stepCount].indicatorX;
@@ -170,8 +171,8 @@ bool commonProgressBar::advanceStep() {
 void commonProgressBar::storeStepCount() {
     game::LearningRecord::progressReached(cur_level, stepCount);
     if (const char* key = progressKey()) {
-        engine::UserDefault::getInstance().setIntegerForKey(key, stepCount);
-        engine::UserDefault::getInstance().flush();
+        game::childStore().setIntegerForKey(key, stepCount);
+        game::childStore().flush();
     }
 }
 

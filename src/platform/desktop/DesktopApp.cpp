@@ -21,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
+#include "game/app/Children.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/FrameBench.h"
 #include "platform/sdl/SdlMixerAudio.h"
@@ -149,6 +150,7 @@ int Shell::run() {
     m_runtime.install(std::move(services));
     m_runtime.setFolders({m_options.assets.empty() ? defaultAssetsDir() : m_options.assets,
                           m_options.dataDir.empty() ? defaultDataDir() : m_options.dataDir});
+    if (m_options.child > 0) game::chooseChildAtStart(m_options.child);
     SDL_GL_GetDrawableSize(m_window, &m_pixelW, &m_pixelH);
     shell::Launch launch;
     launch.width = m_pixelW;

@@ -25,6 +25,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     o.sets = c.sets;
     o.assets = c.assets;
     o.start = c.start;
+    o.child = c.child;
     o.traceFile = c.traceFile;
     o.date = c.date;
     out.script = c.script;

@@ -21,6 +21,7 @@
 #include "engine/store/UserDefault.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/app/AppEntry.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
@@ -132,7 +133,7 @@ std::string checkInvariants(const Simulator& sim) {
     if (!scene) return "no scene is running";
     std::string name = engine::sceneDisplayName(scene);
     if (!isScreenName(name)) return "the running scene is '" + name + "', not one of the game's screens";
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     for (const char* key : {::DoneValOfPhase1, ::DoneValOfPhase2, ::DoneValOfPhase3}) {
         int v = store.getIntegerForKey(key, 0);
         if (v < 0 || v > 9) return std::string("the stored progress ") + key + " is " + std::to_string(v);
@@ -535,6 +536,8 @@ std::string Monkey::checkStore() {
         if (ev == "store.flush") {
             flushed = true;
             setAfterFlush = false;
+        } else if (ev == "store.delete") {
+            setAfterFlush = true;
         } else if (ev == "store.set") {
             setAfterFlush = true;
             const std::string key = e.value("key", "");
@@ -552,19 +555,27 @@ std::string Monkey::checkStore() {
     m_sim.clearTrace();
     if (!flushed) return "";
 
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    // The device's file and the current child's each hold what their store holds.
+    for (engine::UserDefault* store : {&engine::UserDefault::getInstance(), &game::childStore()})
+        if (std::string broken = checkStoreFile(*store, setAfterFlush); !broken.empty()) return broken;
+    ++m_report.storeReads;
+    return "";
+}
+
+std::string Monkey::checkStoreFile(engine::UserDefault& store, bool setAfterFlush) {
     const std::string path = store.filePath();
     // A folder that takes no writes (read-only, full) is the device's fault, not the game's: the
     // store logs it and the game plays on. What is there is then the last state written, if any.
     const bool written = !store.lastFlushFailed();
     engine::FileRead read = engine::fileSystem().read(path, engine::UserDefault::kFileLimit);
     if (!written && read.status.error == engine::FileError::Missing) return "";
+    // A store that was never flushed has no file yet (a child whose keys were never written).
+    if (read.status.error == engine::FileError::Missing && store.values().empty()) return "";
     if (!read.status.ok())
         return "the store file '" + path + "' does not read after a flush: " + read.status.cause;
     std::map<std::string, engine::UserDefault::Value> values;
     if (!engine::UserDefault::parse(read.bytes, path, values))
         return "the store file does not read back after a flush";
-    ++m_report.storeReads;
     for (const char* key : {::DoneValOfPhase1, ::DoneValOfPhase2, ::DoneValOfPhase3}) {
         auto it = values.find(key);
         const int* v = it == values.end() ? nullptr : std::get_if<int>(&it->second);

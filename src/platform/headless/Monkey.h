@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class UserDefault;
+}
+
 namespace headless {
 
 class Simulator;
@@ -117,6 +121,7 @@ private:
     std::string randomBannerText();
     std::string point(float x, float y) const;
     std::string checkStore();
+    std::string checkStoreFile(engine::UserDefault& store, bool setAfterFlush);
     void writeReplay(const std::string& why);
 
     Simulator& m_sim;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Numbers.h"
 #include "game/app/AppEntry.h"
+#include "game/app/Children.h"
 
 namespace headless {
 namespace {
@@ -36,6 +37,7 @@ constexpr Entry kCommands[] = {
     {"monkey", CommandKind::Monkey},
     {"check", CommandKind::Check},
     {"gatemonkey", CommandKind::GateMonkey},
+    {"child", CommandKind::Child},
 };
 
 // "ScaleMyView ARG, isAdColonyAdAvailable, ... or saveShareCallback".
@@ -240,6 +242,13 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         cmd.count = n;
         cmd.seed = static_cast<uint32_t>(seed);
         cmd.hasSeed = args == 2;
+        break;
+    }
+    case CommandKind::Child: {
+        uint64_t slot;
+        if (args != 1 || !parseUnsigned(words[1], game::kChildPictures, slot) || isHex(words[1]) || slot == 0)
+            return fail("child needs a slot from 1 to " + std::to_string(game::kChildPictures));
+        cmd.count = slot;
         break;
     }
     case CommandKind::TapNode:

@@ -33,6 +33,7 @@ enum class CommandKind {
     Monkey,     ///< a seeded run of random events with invariant checks
     Check,      ///< the monkey's invariant checks, once
     GateMonkey, ///< the monkey's random taps against the parental gate, opened again and again
+    Child,      ///< play as another child, as the title screen's picker does
 };
 
 /// One parsed script line.
@@ -63,7 +64,8 @@ struct Command {
         float x, y;
     };
     std::vector<FingerPoint> fingers;
-    /// monkey: the number of events, gatemonkey: of attempts; when hasSeed, the seed.
+    /// monkey: the number of events, gatemonkey: of attempts, child: the slot; when hasSeed,
+    /// the seed.
     uint64_t count = 0;
     uint32_t seed = 0;
     bool hasSeed = false;

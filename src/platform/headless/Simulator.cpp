@@ -18,6 +18,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/AppEntry.h"
 #include "game/app/ScreenRegistry.h"
 #include "host/HostBridge.h"
@@ -150,15 +151,17 @@ bool Simulator::startup(std::string* error) {
         });
         m_runtime.setFolders({assets, dataDir});
         engine::UserDefault::reset();
-        engine::UserDefault& store = engine::UserDefault::getInstance();
         m_storingPresets = true;
+        if (m_options.child > 0) game::chooseChildAtStart(m_options.child);
         for (const auto& [key, value] : sets) {
+            // A child's key goes into the current child's file, any other into the device's.
+            engine::UserDefault& store = game::storeFor(key);
             if (value.isBool)
                 store.setBoolForKey(key.c_str(), value.boolValue);
             else
                 store.setIntegerForKey(key.c_str(), value.intValue);
+            store.flush();
         }
-        if (!sets.empty()) store.flush();
         m_storingPresets = false;
 
         if (!engine::getOffscreenPainter()) engine::setOffscreenPainter(&lazyPainter());
@@ -261,6 +264,9 @@ bool Simulator::execute(const Command& c, std::string* error) {
                 return fail("check: " + broken);
             }
             break;
+        case CommandKind::Child:
+            child(static_cast<int>(c.count));
+            break;
         case CommandKind::TapNode:
             if (!tapNode(c.name)) return fail("tapnode: no node named '" + c.name + "' in the running scene");
             break;
@@ -337,6 +343,11 @@ void Simulator::touches(CommandKind phase, const std::vector<Command::FingerPoin
                                                         : engine::TouchPhase::Cancelled;
     touch(static_cast<int>(p), fingers);
     step();
+}
+
+void Simulator::child(int slot) {
+    // As the picker's tap: the title built again in the child's language comes with the next frame.
+    game::pickChild(slot);
 }
 
 bool Simulator::start(const std::string& name) {

@@ -38,6 +38,9 @@ struct Options {
     std::string assets;
     /// Screen whose scene replaces the splash right after start-up; empty: none.
     std::string start;
+    /// The child's slot to play as (from 1; a new slot gets a child), before the values set;
+    /// 0: the current child.
+    int child = 0;
     /// Where the trace is written: a file, "-" for standard output, empty for memory only.
     std::string traceFile;
 };
@@ -91,6 +94,8 @@ public:
     /// One touch phase (Down, Move, Up; None: cancelled) for several fingers at once, then one
     /// frame.
     void touches(CommandKind phase, const std::vector<Command::FingerPoint>& fingers);
+    /// Plays as the child in `slot` (a new slot gets a child), as the title screen's picker does.
+    void child(int slot);
     /// Replaces the running scene with screen `name`'s scene at once, as --start does; false
     /// (and nothing changes) when no such screen is registered.
     bool start(const std::string& name);

@@ -10,6 +10,7 @@
 
 #include "engine/base/Numbers.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/app/Children.h"
 
 namespace shell {
 namespace {
@@ -107,6 +108,16 @@ const std::vector<Row>& table() {
              if (eq == std::string::npos || eq == 0 || !parseSetValue(v.substr(eq + 1), parsed))
                  return "--set needs KEY=VALUE with VALUE an integer, true or false (got '" + v + "')";
              out.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             return "";
+         }},
+        {"--child", "N", "play as the child in slot N, from 1 (a new slot gets a child of its own)",
+         "the current child", "the current child",
+         [](const std::string& v, Choices& out) -> std::string {
+             auto n = engine::parseWholeNumber(v, 1, game::kChildPictures);
+             if (!n)
+                 return "--child needs a slot from 1 to " + std::to_string(game::kChildPictures) + " (got '" +
+                        v + "')";
+             out.child = static_cast<int>(*n);
              return "";
          }},
         {"--assets", "DIR", "the data files", "the built assets", "the built assets",

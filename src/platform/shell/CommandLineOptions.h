@@ -21,6 +21,7 @@ struct Choices {
     std::string dataDir;    // empty: the shell's default writable folder
     std::string assets;     // empty: the built assets
     std::string start;      // a screen shown at once instead of the splash; empty: none
+    int child = 0;          // the child's slot to play as, from 1; 0: the current child
     // The game's own.
     bool fullscreen = false;
     double quitAfter = 0;      // seconds; 0 runs until the window closes

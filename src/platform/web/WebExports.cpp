@@ -9,6 +9,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/AppEntry.h"
 #include "platform/headless/Dump.h"
 #include "platform/web/WebShell.h"
@@ -115,9 +116,10 @@ EMSCRIPTEN_KEEPALIVE int zb_in_transition() {
     return director && director->isInTransition() ? 1 : 0;
 }
 
-/// A stored whole number, as the game reads it.
+/// A stored whole number, as the game reads it (a child's key from the current child's store).
 EMSCRIPTEN_KEEPALIVE int zb_stored_integer(const char* key) {
-    return engine::UserDefault::getInstance().getIntegerForKey(text(key).c_str(), 0);
+    const std::string name = text(key);
+    return game::storeFor(name).getIntegerForKey(name.c_str(), 0);
 }
 
 } // extern "C"

@@ -62,7 +62,10 @@ int WebFileSystem::dataFileSize(const std::string& path) {
 }
 
 bool WebFileSystem::isKept(const std::string& name) const {
-    return name.compare(0, m_kept.size(), m_kept) == 0;
+    // The device's store and each child's (in the folder "children/<slot>") alike.
+    size_t slash = name.find_last_of('/');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return name.compare(base, m_kept.size(), m_kept) == 0;
 }
 
 const std::string* WebFileSystem::written(const std::string& name) {
@@ -152,6 +155,12 @@ engine::FileStatus WebFileSystem::remove(const std::string& path) {
 }
 
 engine::FileStatus WebFileSystem::syncFolder(const std::string&) {
+    return {};
+}
+
+// Names are whole paths inside the writable folder (a child's store is under "children/2"): a
+// folder needs no entry of its own.
+engine::FileStatus WebFileSystem::makeFolder(const std::string&) {
     return {};
 }
 

@@ -11,8 +11,9 @@ namespace web {
 
 /// Paths outside the writable folder name data files (the asset folder is ""): they are read
 /// from the files the page fetched at start, by name, and cannot be written. Files in the
-/// writable folder live in memory for the page's life; those whose name begins with `kept` (the
-/// store's file and its temporary and set-aside copies) are also written to the browser's
+/// writable folder live in memory for the page's life; those whose name, in whatever folder,
+/// begins with `kept` (the device's and each child's store file and their temporary and
+/// set-aside copies) are also written to the browser's
 /// storage on every change and read from it when first asked for, so they survive a reload and
 /// a closed tab. A data file "<code>/<name>" (a voice of another language) that is not here
 /// yet is missing for now and makes the page fetch that language's voices. Storage that is full
@@ -30,6 +31,7 @@ public:
     engine::FileStatus rename(const std::string& from, const std::string& to) override;
     engine::FileStatus remove(const std::string& path) override;
     engine::FileStatus syncFolder(const std::string& path) override;
+    engine::FileStatus makeFolder(const std::string& path) override;
 
 private:
     /// The name inside the writable folder, or "" for a data file's path.

@@ -83,6 +83,21 @@ TEST(FileSystem, WritesRenamesAndRemovesReportTheirCause) {
     EXPECT_EQ(files.rename(dir.file("nothing"), b).error, FileError::Missing);
 }
 
+// A folder is made with the folders above it; one already there is fine, a file in its place
+// or above it is not.
+TEST(FileSystem, FoldersAreMadeWithTheFoldersAboveThem) {
+    zbtest::TempDir dir;
+    engine::PosixFileSystem files;
+    EXPECT_TRUE(files.makeFolder(dir.file("a/b/c")).ok());
+    EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
+    EXPECT_TRUE(files.makeFolder(dir.file("a/b")).ok()) << "a folder already there";
+    ASSERT_TRUE(files.write(dir.file("a/file"), "x").ok());
+    EXPECT_EQ(files.makeFolder(dir.file("a/file")).error, FileError::NotRegular);
+    engine::FileStatus under = files.makeFolder(dir.file("a/file/d"));
+    EXPECT_FALSE(under.ok());
+    EXPECT_FALSE(under.cause.empty());
+}
+
 TEST(FileSystem, TheLayerInstalledLastIsUsedUntilItsScopeEnds) {
     zbtest::TempDir dir;
     zbtest::writeFile(dir.file("a"), "abc");

@@ -4,6 +4,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/FileUtils.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageStrings.h"
 #include "../../engine/ServiceTestSupport.h"
@@ -43,14 +44,14 @@ TEST_F(LanguageTest, StoredChoiceWinsOverTheDevice) {
     EXPECT_EQ(LanguageID, 10);
     EXPECT_EQ(trace.logs().back(), "LanguageID IsLocalAppLanguage false 10");
 
-    engine::UserDefault::getInstance().setBoolForKey("IsLocalAppLanguage", true);
-    engine::UserDefault::getInstance().setIntegerForKey("MyMultiLanguageID", 3);
+    game::childStore().setBoolForKey("IsLocalAppLanguage", true);
+    game::childStore().setIntegerForKey("MyMultiLanguageID", 3);
     engine::Application::setCurrentLanguageCode("zh");
     game::applyDeviceLanguage();
     EXPECT_EQ(LanguageID, 3);
     EXPECT_EQ(trace.logs().back(), "LanguageID IsLocalAppLanguage true 3");
 
-    engine::UserDefault::getInstance().setIntegerForKey("MyMultiLanguageID", 42);
+    game::childStore().setIntegerForKey("MyMultiLanguageID", 42);
     game::applyDeviceLanguage();
     EXPECT_EQ(LanguageID, 10) << "an index outside the table reads as English";
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/FileSystem.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/StoreKeys.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
@@ -21,11 +22,15 @@ TEST(StoreKeys, EveryKeyTheGameWritesIsTheGames) {
     headless::Monkey monkey(sim, 3);
     ASSERT_TRUE(monkey.run(4000).ok);
 
-    engine::UserDefault& store = engine::UserDefault::getInstance();
-    store.flush();
-    engine::FileRead read = engine::fileSystem().read(store.filePath(), engine::UserDefault::kFileLimit);
+    // The device's file and the current child's.
     std::map<std::string, engine::UserDefault::Value> values;
-    ASSERT_TRUE(engine::UserDefault::parse(read.bytes, store.filePath(), values));
+    for (engine::UserDefault* store : {&engine::UserDefault::getInstance(), &game::childStore()}) {
+        store->flush();
+        engine::FileRead read = engine::fileSystem().read(store->filePath(), engine::UserDefault::kFileLimit);
+        std::map<std::string, engine::UserDefault::Value> file;
+        ASSERT_TRUE(engine::UserDefault::parse(read.bytes, store->filePath(), file));
+        values.insert(file.begin(), file.end());
+    }
     EXPECT_GE(values.size(), 10u) << "the run stored the progress, the record and settings";
     for (const auto& [key, value] : values)
         EXPECT_TRUE(game::isGameStoreKey(key)) << key;

@@ -13,6 +13,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/store/Plist.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/LearningRecord.h"
 #include "game/phases/phase1/Phase_1.h"
@@ -412,7 +413,7 @@ TEST(LearningRecord, ValuesADamagedStoreHoldsReadAsSoundOnes) {
     };
     Simulator sim(titleOptions());
     ASSERT_TRUE(zbtest::started(sim));
-    engine::UserDefault& store = engine::UserDefault::getInstance();
+    engine::UserDefault& store = game::childStore();
     for (const Case& c : cases) {
         store.setIntegerForKey(LearningRecord::key(1, "HighestStep").c_str(), c.step);
         store.setIntegerForKey(LearningRecord::key(1, "Rounds").c_str(), c.rounds);
@@ -497,13 +498,11 @@ TEST(GrownUpsCorner, HelpSwitchesShowTheirDefaultsAndAreStoredWhenTurned) {
             EXPECT_TRUE(shows(on)) << c.key;
             // Stored at once: a fresh read of the file has it.
             engine::UserDefault::reset();
-            EXPECT_EQ(engine::UserDefault::getInstance().getBoolForKey(c.key, !on), on) << c.key;
+            EXPECT_EQ(game::childStore().getBoolForKey(c.key, !on), on) << c.key;
         }
         // The other switch is left alone.
         const Case& other = cases[1 - c.which];
-        EXPECT_EQ(engine::UserDefault::getInstance().getBoolForKey(other.key, !other.byDefault),
-                  !other.byDefault)
-            << c.key;
+        EXPECT_EQ(game::childStore().getBoolForKey(other.key, !other.byDefault), !other.byDefault) << c.key;
     }
 }
 

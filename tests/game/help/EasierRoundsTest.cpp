@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/phases/phase1/Phase_1.h"
@@ -60,7 +61,7 @@ public:
         return three;
     }
 
-    int stored() const { return engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1); }
+    int stored() const { return game::childStore().getIntegerForKey(DoneValOfPhase1); }
 
     std::unique_ptr<headless::Simulator> sim;
 };
@@ -127,7 +128,7 @@ TEST(EasierRoundsPhase2, TwoMissedRoundsBringTwoPilesUntilAFirstTryRightAnswer) 
     v.playRightRound();
     v.sim.wait(4.1);
     EXPECT_GT(p->middleCount, 0) << "a first-try round ends the easier rounds";
-    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase2), 3);
+    EXPECT_EQ(game::childStore().getIntegerForKey(DoneValOfPhase2), 3);
 }
 
 } // namespace

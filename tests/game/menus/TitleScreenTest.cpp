@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "platform/headless/Simulator.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -86,7 +87,7 @@ TEST(TitleScreen, BuildingItResetsTheProgressKeys) {
     EXPECT_EQ(writes, (std::vector<std::string>{"DoneValOfPhase1=0", "flush", "DoneValOfPhase2=0", "flush",
                                                 "DoneValOfPhase3=0", "flush"}));
     for (const char* key : {DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3})
-        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(key), 0) << key;
+        EXPECT_EQ(game::childStore().getIntegerForKey(key), 0) << key;
 }
 
 TEST(TitleScreen, TheDeviceLanguageIsMappedEachTimeItIsBuilt) {

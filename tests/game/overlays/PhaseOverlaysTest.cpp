@@ -8,6 +8,7 @@
 #include "game/screens/commonProgressBar.h"
 #include "../OverlayStage.h"
 #include "../ScopedScreen.h"
+#include "game/app/Children.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
     /// Builds a phase at `level` with `stored` under its key, as the running scene.
     TestPhase* enter(int level, int stored = 0) {
         const char* keys[] = {DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3};
-        engine::UserDefault::getInstance().setIntegerForKey(keys[level - 1], stored);
+        game::childStore().setIntegerForKey(keys[level - 1], stored);
         g_buildLevel = level;
         phase = TestPhase::create();
         scene->addChild(phase);
@@ -68,7 +69,7 @@ protected:
     }
     int stored(int level) {
         const char* keys[] = {DoneValOfPhase1, DoneValOfPhase2, DoneValOfPhase3};
-        return engine::UserDefault::getInstance().getIntegerForKey(keys[level - 1], -100);
+        return game::childStore().getIntegerForKey(keys[level - 1], -100);
     }
     engine::Node* runningPhase() const {
         engine::Scene* s = director->getRunningScene();
@@ -100,7 +101,7 @@ TEST_F(PhaseOverlaysTest, StoredProgressShowsOnTheBarAndBadValuesShowItEmpty) {
         phase->removeFromParent();
     }
     // A key written with another type reads as no progress.
-    engine::UserDefault::getInstance().setBoolForKey(DoneValOfPhase2, true);
+    game::childStore().setBoolForKey(DoneValOfPhase2, true);
     g_buildLevel = 2;
     phase = TestPhase::create();
     scene->addChild(phase);

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/FileNames.h"
 #include "game/effects/HintAnimation.h"
 #include "game/screens/SettingPanel.h"
@@ -281,7 +282,7 @@ TEST(Phase2Answers, EveryThirdFirstTryRoundIsAStepAndTheThirdStepBringsThreePile
         }
     }
     EXPECT_GT(p->middleCount, 0) << "the round after the third step has three piles";
-    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase2), 3);
+    EXPECT_EQ(game::childStore().getIntegerForKey(DoneValOfPhase2), 3);
 }
 
 TEST(Phase2Answers, AVisitEndsThroughTheNextPhaseArrow) {

@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/LearningRecord.h"
@@ -1176,7 +1177,7 @@ TEST(Phase3EasierRounds, TwoMissedRoundsBringTwoTermsUntilAFirstTryRightAnswer) 
         // Every round ended with its right answer; none lowered the stored progress.
         EXPECT_EQ(game::LearningRecord::read(3).rounds, static_cast<int>(c.misses.size()));
         EXPECT_EQ(game::LearningRecord::read(3).firstTry, firstTry);
-        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3), 3);
+        EXPECT_EQ(game::childStore().getIntegerForKey(DoneValOfPhase3), 3);
     }
 }
 

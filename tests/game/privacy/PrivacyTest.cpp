@@ -1,6 +1,7 @@
 // What the game tells its host and writes to the device, over a long session through every
-// screen and then a monkey: only the documented host calls with the documented arguments, and
-// no file but the store and the share picture.
+// screen, as two children, and then a monkey: only the documented host calls with the
+// documented arguments, and no file but the device's store, each child's store and the share
+// picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "game/app/Children.h"
 #include "game/app/LearningRecord.h"
 #include "platform/headless/Simulator.h"
 #include "../../engine/ServiceTestSupport.h"
@@ -43,13 +45,16 @@ std::set<std::string> documentedKeys() {
     for (int phase = 1; phase <= 3; ++phase)
         for (const char* value : game::LearningRecord::kValues)
             keys.insert(game::LearningRecord::key(phase, value));
+    keys.insert({"HelpCountWithMe", "HelpEasierRounds", "ChildCurrent"});
+    for (int slot = 1; slot <= game::kChildPictures; ++slot)
+        keys.insert("ChildPicture" + std::to_string(slot));
     return keys;
 }
 
 // A child's way through every screen, with a grown-up's share and look into the corner (both
 // past the parental gate, whose question the rand lines fix at 0, 1, 2, 3): each phase from
 // the level screen, Phase 2 into Phase 3 by the arrow, back out to the title, a language
-// change, host callbacks.
+// change, host callbacks; then a second child plays a round.
 constexpr const char* kSession = R"(wait 4
 tapnode settingsButton
 wait 1
@@ -97,6 +102,18 @@ tapnode rows[0].resetButton
 wait 1
 tapnode rows[0].confirmButton
 tapnode closeButton
+child 2
+wait 4
+tapnode playButton
+wait 3
+tapnode level1Button
+wait 18
+tap 512 300
+wait 3
+back
+wait 3
+child 1
+wait 2
 monkey 3000 7
 )";
 
@@ -131,10 +148,17 @@ TEST(Privacy, TheHostHearsOnlyTheDocumentedCallsAndOnlyTwoFilesAreWritten) {
     std::set<std::string> expectedScreens = {"SplashActivity", "Main_screen", "Level_screen",
                                              "Phase_1",        "Phase_2",     "Phase_3"};
     EXPECT_EQ(screens, expectedScreens);
-    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
-        std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "UserDefault.json" || name == "Image_Save.png") << "unexpected file " << name;
+    std::set<std::string> allowed = {"UserDefault.json", "Image_Save.png"};
+    for (int slot = 1; slot <= game::kChildPictures; ++slot)
+        allowed.insert(game::childFolder(slot) + "/UserDefault.json");
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path())) {
+        if (entry.is_directory()) continue;
+        std::string name = entry.path().lexically_relative(data.path()).string();
+        EXPECT_TRUE(allowed.count(name)) << "unexpected file " << name;
+        files.insert(name);
     }
+    EXPECT_TRUE(files.count("children/2/UserDefault.json")) << "the second child's round should be kept";
     std::set<std::string> keys;
     for (const json& e : trace)
         if (e["ev"] == "store.set") keys.insert(e["key"].get<std::string>());

@@ -19,6 +19,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
@@ -204,8 +205,8 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
     } cases[] = {
         {"progress out of range",
          [](engine::Layer*) {
-             engine::UserDefault::getInstance().setIntegerForKey(DoneValOfPhase2, 10);
-             engine::UserDefault::getInstance().flush();
+             game::childStore().setIntegerForKey(DoneValOfPhase2, 10);
+             game::childStore().flush();
          },
          "DoneValOfPhase2 is 10"},
         {"nodes pile up",

@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "platform/headless/Simulator.h"
 #include "game/ScopedScreen.h"
 
@@ -254,7 +255,7 @@ TEST_F(SimulatorTest, StoredValuesAndUnknownScreens) {
         headless::Simulator sim(o);
         std::string error;
         ASSERT_TRUE(sim.startup(&error)) << error;
-        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("DoneValOfPhase1"), 3);
+        EXPECT_EQ(game::childStore().getIntegerForKey("DoneValOfPhase1"), 3);
         EXPECT_FALSE(engine::UserDefault::getInstance().getBoolForKey("IsSoundOn", true));
         EXPECT_TRUE(sim.events("store.set").empty())
             << "values set before start-up are not the game's writes";

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/LearningRecord.h"
 #include "game/app/FileNames.h"
@@ -23,8 +24,7 @@
 using namespace engine;
 
 void Phase_1::Addtion_number_come() {
-    const int stored =
-        game::EasierRounds::formProgress(UserDefault::getInstance().getIntegerForKey(DoneValOfPhase1));
+    const int stored = game::EasierRounds::formProgress(game::childStore().getIntegerForKey(DoneValOfPhase1));
     auto rise = [](Sprite* button, Sprite* number, float x) {
         const Vec2 to(xI(x), designY(80));
         button->runAction(MoveTo::create(0.9f, to));

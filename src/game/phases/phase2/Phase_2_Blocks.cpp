@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
@@ -183,7 +184,7 @@ void Phase_2::restartLevel() {
     countWithMe->newRound();
     leftTapped = rightTapped = leftStacked = rightStacked = middleTapped = middleStacked = false;
     leftCount = rightCount = middleCount = blockTotal = 0;
-    if (UserDefault::getInstance().getIntegerForKey(DoneValOfPhase2) > 2) difficulty = 2;
+    if (game::childStore().getIntegerForKey(DoneValOfPhase2) > 2) difficulty = 2;
 
     girlRequest = 2;
     girl_Happy_Animation();

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/Children.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
@@ -101,7 +102,7 @@ bool Phase_3::init() {
     progressLayer->restBarAt(at(512, 36));
     progressLayer->levelChangeBefore();
 
-    if (engine::UserDefault::getInstance().getIntegerForKey(DoneValOfPhase3) > 2) difficulty = 3;
+    if (game::childStore().getIntegerForKey(DoneValOfPhase3) > 2) difficulty = 3;
 
     // The room.
     const Vec2 middle(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
