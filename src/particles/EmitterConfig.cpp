@@ -3,6 +3,7 @@
 #include "particles/EmitterConfig.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -15,11 +16,23 @@ namespace {
 
 // Beyond these a value is taken for corruption: no effect of the game comes near them.
 constexpr double kMaxNumber = 1e6;
-constexpr int kMaxParticles = 10000;
+// What one system may cost (the game's largest effect: 120 particles, 150 a second, living at
+// most 1.8 s, 54 units across): bounds on its particles, how fast they come, how long they
+// live and how large they are drawn.
+constexpr int kMaxParticles = 500;
+constexpr double kMaxEmissionRate = 1000;
+constexpr double kMaxLifespan = 10;
+constexpr double kMaxSize = 64;
 
 struct Fault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+std::string formatted(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 class Reader {
 public:
@@ -39,6 +52,12 @@ public:
         if (!std::isfinite(d)) throw Fault(std::string("key '") + key + "' is not a finite number");
         if (d < lo || d > hi) throw Fault(std::string("key '") + key + "' is out of range");
         return static_cast<float>(d);
+    }
+    /// Fails when a particle's own value of `v` may pass `hi`.
+    void atMost(const Varied& v, double hi, const char* what) const {
+        if (v.value + std::fabs(v.variance) > hi)
+            throw Fault(std::string(what) + " may reach " + formatted(v.value + std::fabs(v.variance)) +
+                        ", more than " + formatted(hi));
     }
     Varied varied(const char* key, const char* varianceKey, float fallback = 0,
                   double lo = -kMaxNumber) const {
@@ -85,10 +104,15 @@ EmitterConfig read(const engine::PlistValue& root, const std::string& file) {
     int type = static_cast<int>(r.number("emitterType", 0, 0, 1));
     if (type != r.number("emitterType", 0)) throw Fault("key 'emitterType' is neither 0 nor 1");
     c.radial = type == 1;
-    c.life = {r.number("particleLifespan", 0, 0, kMaxNumber, true), r.number("particleLifespanVariance", 0)};
-    c.emissionRate = r.has("emissionRate") ? r.number("emissionRate", 0, 0)
+    c.life = {r.number("particleLifespan", 0, 0, kMaxLifespan, true),
+              r.number("particleLifespanVariance", 0)};
+    r.atMost(c.life, kMaxLifespan, "a particle's life");
+    c.emissionRate = r.has("emissionRate") ? r.number("emissionRate", 0, 0, kMaxEmissionRate)
                      : c.life.value > 0    ? static_cast<float>(c.maxParticles) / c.life.value
                                            : 0;
+    if (c.emissionRate > kMaxEmissionRate)
+        throw Fault("the emission rate without 'emissionRate', maxParticles / particleLifespan, is " +
+                    formatted(c.emissionRate) + " a second, more than " + formatted(kMaxEmissionRate));
     c.angle = r.varied("angle", "angleVariance");
     c.speed = r.varied("speed", "speedVariance");
     c.gravityX = r.number("gravityx", 0);
@@ -96,7 +120,9 @@ EmitterConfig read(const engine::PlistValue& root, const std::string& file) {
     c.radialAccel = r.varied("radialAcceleration", "radialAccelVariance");
     c.tangentialAccel = r.varied("tangentialAcceleration", "tangentialAccelVariance");
     c.startSize = r.varied("startParticleSize", "startParticleSizeVariance", 0, 0);
+    r.atMost(c.startSize, kMaxSize, "a particle's start size");
     c.endSize = r.varied("finishParticleSize", "finishParticleSizeVariance", kSameAsStart, kSameAsStart);
+    r.atMost(c.endSize, kMaxSize, "a particle's end size");
     if (c.endSize.value < 0 && c.endSize.value != kSameAsStart)
         throw Fault("key 'finishParticleSize' is negative (only -1, the same as the start, is allowed)");
     c.startColor = r.color("startColor", "startColorVariance");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,11 @@ namespace {
 // Each new system takes the next seed, so two systems made in the same order in two runs emit
 // the same particles, and no system touches the engine's random source.
 std::atomic<uint32_t> g_seedSerial{0};
+
+// Particles alive in all systems together (all of them step on the game thread).
+size_t g_alive = 0;
+// The files whose emission the bound on particles alive has stopped, logged once each.
+std::set<std::string> g_stoppedFiles;
 
 uint32_t nextSeed() {
     return 0x9E3779B9u * (g_seedSerial.fetch_add(1) + 1) + 0x7F4A7C15u;
@@ -37,10 +43,20 @@ const char* positionTypeName(ParticleSystem::PositionType t) {
 } // namespace
 
 ParticleSystem::ParticleSystem() : m_rng(nextSeed()) {}
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() {
+    g_alive -= m_particles.size();
+}
 
 void ParticleSystem::resetSeeds() {
     g_seedSerial = 0;
+}
+
+size_t ParticleSystem::particlesAlive() {
+    return g_alive;
+}
+
+template <class Pred> void ParticleSystem::dropParticles(Pred gone) {
+    g_alive -= std::erase_if(m_particles, gone);
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -68,7 +84,7 @@ void ParticleSystem::resetSystem() {
     m_active = m_loaded;
     m_elapsed = 0;
     m_emitCounter = 0;
-    m_particles.clear();
+    dropParticles([](const Particle&) { return true; });
 }
 
 void ParticleSystem::stopSystem() {
@@ -128,7 +144,10 @@ void ParticleSystem::emit() {
     if (c.endSize.value != kSameAsStart) p.sizeRate = (std::max(0.0f, vary(c.endSize)) - p.size) / life;
     p.rotation = vary(c.startSpin);
     p.rotationRate = (vary(c.endSpin) - p.rotation) / life;
-    if (p.life > 0) m_particles.push_back(p);
+    if (p.life > 0) {
+        m_particles.push_back(p);
+        ++g_alive;
+    }
 }
 
 void ParticleSystem::step(Particle& p, float dt) const {
@@ -159,7 +178,7 @@ void ParticleSystem::update(float dt) {
         p.life -= dt;
         if (p.life > 0) step(p, dt);
     }
-    std::erase_if(m_particles, [](const Particle& p) { return p.life <= 0; });
+    dropParticles([](const Particle& p) { return p.life <= 0; });
 
     if (m_active) {
         const size_t max = static_cast<size_t>(m_config.maxParticles);
@@ -168,6 +187,15 @@ void ParticleSystem::update(float dt) {
             m_emitCounter += dt;
             // A little slack so that frames adding up to an interval emit on time.
             while (m_particles.size() < max && m_emitCounter + 1e-6 >= interval) {
+                if (g_alive >= kMaxParticlesAlive) {
+                    // What is not emitted now is not owed: no burst follows once others end.
+                    m_emitCounter = 0;
+                    if (g_stoppedFiles.insert(m_file).second)
+                        engine::log("particles '%s': %zu particles are alive in all systems, the most there "
+                                    "may be; it emits none until some end",
+                                    m_file.c_str(), kMaxParticlesAlive);
+                    break;
+                }
                 emit();
                 m_emitCounter -= interval;
             }

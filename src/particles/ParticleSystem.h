@@ -65,6 +65,13 @@ public:
     /// that runs look alike).
     static void resetSeeds();
 
+    /// The most particles alive at once in all systems together: effects that pile up (made
+    /// faster than they end) cost no more than this. While it is reached no system emits; each
+    /// file this stops is logged once.
+    static constexpr size_t kMaxParticlesAlive = 500;
+    /// The particles alive now in all systems together.
+    static size_t particlesAlive();
+
     void onEnter() override;
     void update(float dt) override;
     const char* getDescriptionType() const override { return "Particles"; }
@@ -89,6 +96,8 @@ private:
     };
 
     void emit();
+    /// Drops every particle for which `gone` is true.
+    template <class Pred> void dropParticles(Pred gone);
     void step(Particle& p, float dt) const;
     /// Uniform in -1..1 from the system's own generator.
     float spread();

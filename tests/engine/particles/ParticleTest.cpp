@@ -239,6 +239,26 @@ TEST_F(ParticleTest, BrokenFilesGiveAnEmptySystemAndALogLine) {
         {"huge count", dict("<key>maxParticles</key><integer>1000000000</integer>"),
          "key 'maxParticles' is out of range"},
         {"huge number", dict(max + "<key>speed</key><real>1e300</real>"), "key 'speed' is out of range"},
+        {"the limits of old: 10000 particles, a million a second, each for a million seconds",
+         doc("<dict><key>maxParticles</key><integer>10000</integer><key>emissionRate</key><real>1e6</real>"
+             "<key>particleLifespan</key><real>1e6</real></dict>"),
+         "key 'maxParticles' is out of range"},
+        {"rate", dict(max + "<key>emissionRate</key><real>1001</real>"),
+         "key 'emissionRate' is out of range"},
+        {"rate without a rate key",
+         doc("<dict><key>maxParticles</key><integer>500</integer><key>particleLifespan</key><real>0.1</real>"
+             "</dict>"),
+         "the emission rate without 'emissionRate', maxParticles / particleLifespan, is 5000 a second"},
+        {"life", doc("<dict>" + max + "<key>particleLifespan</key><real>11</real></dict>"),
+         "key 'particleLifespan' is out of range"},
+        {"life with its variance", dict(max + "<key>particleLifespanVariance</key><real>-9.5</real>"),
+         "a particle's life may reach 10.5, more than 10"},
+        {"start size",
+         dict(max + "<key>startParticleSize</key><real>50</real>"
+                    "<key>startParticleSizeVariance</key><real>-15</real>"),
+         "a particle's start size may reach 65, more than 64"},
+        {"end size", dict(max + "<key>finishParticleSize</key><real>300</real>"),
+         "a particle's end size may reach 300, more than 64"},
         {"overflowing number", dict(max + "<key>speed</key><real>1e999</real>"),
          "a <real> that is not a number"},
         {"negative size", dict(max + "<key>startParticleSize</key><real>-3</real>"), "startParticleSize"},
@@ -275,6 +295,51 @@ TEST_F(ParticleTest, BrokenFilesGiveAnEmptySystemAndALogLine) {
     EXPECT_FALSE(ParticleSystem::create("absent.plist")->isLoaded());
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("absent.plist"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST_F(ParticleTest, SystemsThatPileUpShareOneBoundOnParticlesAlive) {
+    // A file at every limit but its count: 200 particles, 1000 a second, each living 10 s and
+    // 64 across, for ever.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("zb_particle_bound_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "most.plist")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key><integer>200</integer>"
+           "<key>emissionRate</key><real>1000</real><key>particleLifespan</key><real>10</real>"
+           "<key>startParticleSize</key><real>64</real></dict></plist>";
+    engine::FileUtils::getInstance().setAssetRoot(dir.string());
+    ASSERT_EQ(ParticleSystem::particlesAlive(), 0u); // every earlier system gave its share back
+    std::vector<ParticleSystem*> systems;
+    size_t most = 0;
+    for (int i = 0; i < 5; ++i) {
+        systems.push_back(place("most.plist"));
+        ASSERT_TRUE(systems.back()->isLoaded());
+        for (int f = 0; f < 60; ++f) {
+            frames(1);
+            most = std::max(most, ParticleSystem::particlesAlive());
+        }
+    }
+    EXPECT_EQ(most, ParticleSystem::kMaxParticlesAlive);
+    // The first three filled it (200, 200 and 100); the later ones emitted nothing.
+    EXPECT_EQ(systems[2]->getParticleCount(), 100u);
+    EXPECT_EQ(systems[3]->getParticleCount() + systems[4]->getParticleCount(), 0u);
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("particles 'most.plist': 500 particles are alive in all systems"),
+              std::string::npos)
+        << lines[0];
+    // Systems that go give their share back, and the others emit again.
+    systems[0]->removeFromParent();
+    frames(60);
+    EXPECT_EQ(ParticleSystem::particlesAlive(), ParticleSystem::kMaxParticlesAlive);
+    EXPECT_EQ(systems[2]->getParticleCount() + systems[3]->getParticleCount() +
+                  systems[4]->getParticleCount(),
+              300u);
+    for (ParticleSystem* ps : systems)
+        ps->removeFromParent();
+    frames(1);
+    EXPECT_EQ(ParticleSystem::particlesAlive(), 0u);
     fs::remove_all(dir);
 }
 
