@@ -437,7 +437,7 @@ test('a landscape phone\'s window shows the picture at 4:3, centred; fit=exact s
   }
 });
 
-test('one visit fetches the data files once, and after it the page plays with its server gone', async () => {
+test('one visit fetches every file once, and after it the page plays with its server gone', async () => {
   const server = await serve(pageDir);
   let stopped = false;
   try {
@@ -448,13 +448,21 @@ test('one visit fetches the data files once, and after it the page plays with it
                        20000, 'the service worker');
     const cached = await page.waitFor(`(async () => {
       const c = await caches.open('zumbalo-${build}');
-      const have = await Promise.all(['./', 'index.html', 'host.js', 'zumbalo.js', 'zumbalo.wasm', 'files.json',
-                                      'data.pack'].map((url) => c.match(url)));
+      const have = await Promise.all(['./', 'index.html', 'page.css', 'host.js', 'zumbalo.js', 'zumbalo.wasm',
+                                      'manifest.webmanifest', 'icon.svg', 'files.json', 'data.pack',
+                                      'fonts/latin.woff2'].map((url) => c.match(url)));
       return have.every(Boolean) ? await caches.keys() : false;
     })()`, 30000, 'every file in the cache');
     assert.deepEqual(cached, [`zumbalo-${build}`]);
-    // The page's own fetches are what the cache keeps: the worker fetched none of them again.
-    assert.deepEqual(['/files.json', '/data.pack'].map((path) => answers(server, path)), [1, 1]);
+    // What the browser loaded for the page and the page's own fetches are what the cache keeps:
+    // the worker fetched none of them again, and nothing came twice ("/" is "/index.html").
+    const once = new Map();
+    for (const { path } of server.answered) {
+      const file = path === '/' ? '/index.html' : path;
+      once.set(file, (once.get(file) || 0) + 1);
+    }
+    assert.deepEqual([...once].filter(([, n]) => n !== 1), [], 'files fetched more than once');
+    assert.ok(once.has('/zumbalo.wasm') && once.has('/data.pack') && once.has('/fonts/latin.woff2'));
 
     await server.stop();
     stopped = true;

@@ -18,6 +18,7 @@ name on every build. The folder is assembled beside the target and moved into pl
 so a server never sees half of a build.
 """
 import argparse
+import base64
 import hashlib
 import json
 import os
@@ -41,7 +42,10 @@ LANGUAGE_PACK = "data-%s.pack"
 LANGUAGE_INDEX = "data-%s.json"
 # What host.js fetches itself on a first visit and keeps offline (the service worker does not
 # fetch them again then).
-PAGE_FETCHES = ["files.json", PACK]
+# The page and its own files, loaded by the browser before any worker ran, are kept by the page
+# too, read again from the browser's HTTP cache.
+PAGE_FETCHES = ["./", "index.html", "page.css", "zumbalo.js", "host.js", "zumbalo.wasm", "manifest.webmanifest",
+                "icon.svg", "files.json", PACK]
 
 
 def copy(src, dst):
@@ -53,6 +57,20 @@ def write_json(path, value):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(value, f, indent=1, sort_keys=True)
         f.write("\n")
+
+
+def inline_icon(page, icon):
+    """Writes the page's icon into the page itself, for its tab and its loading picture: the
+    browser would fetch the file once for each, and the page once more to keep it offline
+    (icon.svg stays for the manifest)."""
+    with open(icon, "rb") as f:
+        uri = "data:image/svg+xml;base64," + base64.b64encode(f.read()).decode()
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    if '"icon.svg"' not in html:
+        sys.exit("stage_page: index.html names no icon.svg")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(html.replace('"icon.svg"', '"%s"' % uri))
 
 
 def write_pack(folder, path, leave=()):
@@ -91,6 +109,7 @@ def main():
     for name in PAGE_FILES:
         copy(os.path.join(args.page, name), os.path.join(work, name))
         staged.append(name)
+    inline_icon(os.path.join(work, "index.html"), os.path.join(work, "icon.svg"))
     for name in GAME_FILES:
         copy(os.path.join(args.game, name), os.path.join(work, name))
         staged.append(name)

@@ -81,6 +81,35 @@
     return { response, keep };
   }
 
+  const loadedByWorker = offlineHere && !!navigator.serviceWorker.controller;
+  /** The page's own files, which the browser loaded before any service worker ran. */
+  const PAGE_FILES = ['page.css', 'zumbalo.js', 'host.js', 'zumbalo.wasm', 'manifest.webmanifest', 'icon.svg'];
+
+  /** On the first visit, before any worker runs, keeps the page and its own files in the
+   *  build's offline cache, read again from the browser's HTTP cache (not the network), so that
+   *  the first worker fetches none of them again; one the browser did not keep is fetched. */
+  async function keepPageFiles(build) {
+    // Whether a worker answered the page's loads is known from the start: the first worker may
+    // take over while the game compiles.
+    if (!offlineHere || loadedByWorker) return;
+    try {
+      const cache = await caches.open('zumbalo-' + build);
+      const kept = async (url) => {
+        const response = await fetch(url, { cache: 'only-if-cached', mode: 'same-origin' }).catch(() => null);
+        if (response && response.ok) return response;
+        const fetched = await fetch(url);
+        if (!fetched.ok) throw new Error(url + ': ' + fetched.status);
+        return fetched;
+      };
+      // The page itself, whatever its query: "./" and "index.html" are one file.
+      const page = await kept(location.href);
+      await Promise.all([cache.put('./', page.clone()), cache.put('index.html', page)]);
+      await Promise.all(PAGE_FILES.map(async (url) => cache.put(url, await kept(url))));
+    } catch (e) {
+      console.warn('zumbalo: the page\'s files are not kept offline yet (' + e + ')');
+    }
+  }
+
   /** Reads one pack of files, `size` bytes, from `response` while `onBytes` follows the
    *  fraction that arrived. */
   async function readPack(url, response, size, onBytes) {
@@ -667,6 +696,8 @@
       problem('This browser cannot run the game (' + e + ').');
       return;
     }
+    // The game is in, its wasm fetched whole: the page's files can be kept offline.
+    keepPageFiles(data.build);
     fitCanvas(canvas);
     const ok = game.ccall('zb_start', 'number', ['number', 'number', 'string', 'string', 'number', 'string', 'number'],
                           [canvas.width, canvas.height, WRITABLE, options.lang, options.seed, options.start,
