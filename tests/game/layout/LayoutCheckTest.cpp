@@ -300,6 +300,25 @@ TEST_P(LayoutCheck, WhatAChildReadsOrTapsIsWholeAndApart) {
     }
 }
 
+// A phase opens behind its lowered curtain: on every shape it hides the whole design area.
+TEST(LayoutCheckCurtain, TheLoweredCurtainCoversTheDesignArea) {
+    for (const char* phase : {"Phase_1", "Phase_2", "Phase_3"})
+        for (const Shape& shape : kShapes)
+            for (bool keep : {false, true}) {
+                SCOPED_TRACE(std::string(phase) + " " + describe({shape, keep, "en"}));
+                Simulator sim(Options{
+                    .windowWidth = shape.w, .windowHeight = shape.h, .keepShape = keep, .start = phase});
+                ASSERT_TRUE(zbtest::started(sim));
+                sim.frames(1);
+                const engine::Rect curtain =
+                    sim.findNode("progressLayer/curtainSprite")->getWorldBoundingBox();
+                EXPECT_LE(curtain.getMinX(), 0);
+                EXPECT_LE(curtain.getMinY(), 0);
+                EXPECT_GE(curtain.getMaxX(), 1024);
+                EXPECT_GE(curtain.getMaxY(), 768);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryView, LayoutCheck, ::testing::Range<size_t>(0, views().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(views()[info.param].name);
