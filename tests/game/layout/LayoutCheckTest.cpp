@@ -265,13 +265,18 @@ std::string describe(const Case& r) {
            (r.keepShape ? " keep-shape" : " exact") + " " + r.lang;
 }
 
-/// Every shape with each fit in English; a view with captions also in every other language.
+/// Every shape with each fit in English; a view with captions also in every other language, at
+/// a 4:3 window and a tall phone's with each fit: the design area is the same on every other
+/// shape, and only a tall phone's inset moves a screen's things within it.
 std::vector<Case> runsOf(const View& view) {
     std::vector<Case> runs;
     for (const Shape& shape : kShapes)
         for (bool keep : {false, true})
-            for (const char* lang : kLanguages)
-                if (view.captions || std::string(lang) == "en") runs.push_back({shape, keep, lang});
+            for (const char* lang : kLanguages) {
+                const bool english = std::string(lang) == "en";
+                const bool own = (shape.w == 1024 && shape.h == 768) || (shape.w == 1136 && shape.h == 640);
+                if (english || (view.captions && own)) runs.push_back({shape, keep, lang});
+            }
     return runs;
 }
 
