@@ -34,4 +34,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     return true;
 }
 
+shell::Choices choicesOf(const Options& o) {
+    shell::Choices c;
+    c.seed = o.seed;
+    c.windowWidth = o.windowWidth;
+    c.windowHeight = o.windowHeight;
+    c.keepShape = o.keepShape;
+    c.lang = o.lang;
+    c.dataDir = o.dataDir;
+    c.sets = o.sets;
+    c.assets = o.assets;
+    c.start = o.start;
+    c.traceFile = o.traceFile;
+    c.date = o.date;
+    c.child = o.child;
+    return c;
+}
+
 } // namespace headless

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/headless/Simulator.h"
+#include "platform/shell/CommandLineOptions.h"
 
 namespace headless {
 
@@ -21,6 +22,10 @@ struct CommandLine {
 /// Parses argv (argv[0] is the program). False with a message in `error` for a bad option;
 /// `out.options.traceFile` is "-" (standard output) unless --trace names a file.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string* error);
+
+/// The shared option table's choices that give `options` back (the monkey writes its replay
+/// line from them).
+shell::Choices choicesOf(const Options& options);
 
 /// The usage text.
 std::string usage();

@@ -22,9 +22,11 @@
 #include "engine/transitions/TransitionScene.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Children.h"
+#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
+#include "platform/headless/CommandLine.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/Simulator.h"
@@ -593,19 +595,23 @@ std::string Monkey::checkStoreFile(engine::UserDefault& store, bool setAfterFlus
     return "";
 }
 
+std::string Monkey::replayHeader(const std::string& why) const {
+    // The run's own options from the shared table, and the store the monkey started from as
+    // --set lines in place of the folder it left behind; a fresh folder and no trace.
+    shell::Choices choices = choicesOf(m_sim.options());
+    choices.dataDir.clear();
+    choices.sets = m_startStore;
+    choices.traceFile = "/dev/null";
+    std::vector<std::string> words = {"zumbalo-sim"};
+    for (std::string& w : shell::commandLineFor(shell::Program::Simulator, choices))
+        words.push_back(std::move(w));
+    return "# Monkey seed " + std::to_string(m_seed) + ": " + why + "\n" +
+           "# Replay: " + shell::shellWords(words) + " THIS_FILE\n" +
+           "# (the lines the monkey sent; commands that ran before it in the same script are not here)\n";
+}
+
 std::string Monkey::replayScript(const std::string& why) const {
-    const Options& o = m_sim.options();
-    std::string s = "# Monkey seed " + std::to_string(m_seed) + ": " + why + "\n";
-    s += "# Replay: zumbalo-sim --seed " + std::to_string(o.seed);
-    if (o.windowWidth != 1024 || o.windowHeight != 768)
-        s += " --window " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight);
-    if (o.lang != "en") s += " --lang " + o.lang;
-    for (const auto& [k, v] : o.sets)
-        s += " --set " + k + "=" + v;
-    if (!o.start.empty()) s += " --start " + o.start;
-    s += " --trace /dev/null THIS_FILE\n";
-    s += "# (the lines the monkey sent; commands that ran before it in the same script are not here)\n";
-    return s + m_script + "check\n";
+    return replayHeader(why) + m_script + "check\n";
 }
 
 void Monkey::writeReplay(const std::string& why) {
@@ -634,14 +640,19 @@ MonkeyReport Monkey::run(uint64_t events) {
         ~RestorePainter() { engine::setOffscreenPainter(painter); }
     } restorePainter{previousPainter};
 
+    // The device's store and the current child's: --set puts each key back into the one it is in.
+    m_startStore.clear();
+    engine::UserDefault &device = engine::UserDefault::getInstance(), &child = game::childStore();
+    for (engine::UserDefault* store : {&device, &child}) {
+        if (store == &child && &child == &device) break;
+        for (const auto& [key, value] : store->values())
+            m_startStore.emplace_back(key, std::holds_alternative<bool>(value)
+                                               ? std::string(std::get<bool>(value) ? "true" : "false")
+                                               : std::to_string(std::get<int>(value)));
+    }
     g_running = this;
     g_crashPath = m_replayPath;
-    {
-        const Options& o = m_sim.options();
-        g_crashHeader = "# Monkey seed " + std::to_string(m_seed) + ": the process died at the last line\n" +
-                        "# Replay: zumbalo-sim --seed " + std::to_string(o.seed) +
-                        (o.start.empty() ? "" : " --start " + o.start) + " --trace /dev/null THIS_FILE\n";
-    }
+    g_crashHeader = replayHeader("the process died at the last line");
 #ifdef ZB_MONKEY_ASAN
     __sanitizer_set_death_callback(writeReplayOnDeath);
 #else

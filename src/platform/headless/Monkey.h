@@ -103,6 +103,9 @@ public:
     const std::string& script() const { return m_script; }
     /// The replay script: a header saying how to run it, every line sent, then check.
     std::string replayScript(const std::string& why) const;
+    /// The replay script's header: why, and the zumbalo-sim command line that replays it (the
+    /// run's options and the store the monkey started from).
+    std::string replayHeader(const std::string& why) const;
 
 private:
     struct Target;
@@ -129,6 +132,8 @@ private:
     uint64_t m_state;
     std::deque<std::string> m_pending;
     std::string m_script;
+    /// The store when run() began, as --set pairs for the replay line.
+    std::vector<std::pair<std::string, std::string>> m_startStore;
     std::string m_replayPath;
     MonkeyReport m_report;
     uint64_t m_sinceNewScreen = 0;

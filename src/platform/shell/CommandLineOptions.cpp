@@ -1,7 +1,9 @@
 #include "platform/shell/CommandLineOptions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -27,11 +29,21 @@ struct Row {
     const char* gameDefault;
     const char* simDefault;
     std::function<std::string(const std::string& value, Choices& out)> apply;
+    /// The values that give `apply` the choice back: one for most options, one per repeat, ""
+    /// for a switch that is on, none for a choice not given.
+    std::function<std::vector<std::string>(const Choices& choices)> written;
 
     const char* defaultFor(Program program) const {
         return program == Program::Game ? gameDefault : simDefault;
     }
 };
+
+using Written = std::vector<std::string>;
+
+/// A text choice as its option's value; none when it was not given.
+Written given(const std::string& text) {
+    return text.empty() ? Written{} : Written{text};
+}
 
 std::string needsFolder(const char* option, const std::string& value, std::string& field) {
     if (value.empty()) return std::string(option) + " needs a folder";
@@ -58,7 +70,8 @@ const std::vector<Row>& table() {
              if (!n) return "--seed needs a whole number from 0 to 4294967295 (got '" + v + "')";
              out.seed = static_cast<uint32_t>(*n);
              return "";
-         }},
+         },
+         [](const Choices& c) { return Written{std::to_string(c.seed)}; }},
         {"--window", "WxH", "window size in pixels reported at start-up", "1024x768", "1024x768",
          [](const std::string& v, Choices& out) -> std::string {
              size_t x = v.find('x');
@@ -72,6 +85,9 @@ const std::vector<Row>& table() {
              out.windowWidth = static_cast<int>(*w);
              out.windowHeight = static_cast<int>(*h);
              return "";
+         },
+         [](const Choices& c) {
+             return Written{std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight)};
          }},
         {"--fit", "MODE",
          "how the 1024x768 design area fills the window: exact (stretched to\n"
@@ -82,12 +98,14 @@ const std::vector<Row>& table() {
                  return "--fit needs exact or keep-shape (got '" + v + "')";
              out.keepShape = v == "keep-shape";
              return "";
-         }},
+         },
+         [](const Choices& c) { return Written{c.keepShape ? "keep-shape" : "exact"}; }},
         {"--fullscreen", nullptr, "fill the screen", "", nullptr,
          [](const std::string&, Choices& out) -> std::string {
              out.fullscreen = true;
              return "";
-         }},
+         },
+         [](const Choices& c) { return c.fullscreen ? Written{""} : Written{}; }},
         {"--lang", "CODE", "the device's language, a two-letter code", "the system's", "en",
          [](const std::string& v, Choices& out) -> std::string {
              bool ok = v.size() == 2;
@@ -96,10 +114,12 @@ const std::vector<Row>& table() {
              if (!ok) return "--lang needs a two-letter language code (got '" + v + "')";
              out.lang = v;
              return "";
-         }},
+         },
+         [](const Choices& c) { return given(c.lang); }},
         {"--data-dir", "DIR", "the writable folder: the store and the shared picture",
          "$XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo", "a temporary folder removed at exit",
-         [](const std::string& v, Choices& out) { return needsFolder("--data-dir", v, out.dataDir); }},
+         [](const std::string& v, Choices& out) { return needsFolder("--data-dir", v, out.dataDir); },
+         [](const Choices& c) { return given(c.dataDir); }},
         {"--set", "KEY=VALUE", "store VALUE (an integer, true or false) under KEY before start-up", nullptr,
          "",
          [](const std::string& v, Choices& out) -> std::string {
@@ -109,6 +129,12 @@ const std::vector<Row>& table() {
                  return "--set needs KEY=VALUE with VALUE an integer, true or false (got '" + v + "')";
              out.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return "";
+         },
+         [](const Choices& c) {
+             Written out;
+             for (const auto& [key, value] : c.sets)
+                 out.push_back(key + "=" + value);
+             return out;
          }},
         {"--child", "N", "play as the child in slot N, from 1 (a new slot gets a child of its own)",
          "the current child", "the current child",
@@ -119,15 +145,18 @@ const std::vector<Row>& table() {
                         v + "')";
              out.child = static_cast<int>(*n);
              return "";
-         }},
+         },
+         [](const Choices& c) { return c.child > 0 ? Written{std::to_string(c.child)} : Written{}; }},
         {"--assets", "DIR", "the data files", "the built assets", "the built assets",
-         [](const std::string& v, Choices& out) { return needsFolder("--assets", v, out.assets); }},
+         [](const std::string& v, Choices& out) { return needsFolder("--assets", v, out.assets); },
+         [](const Choices& c) { return given(c.assets); }},
         {"--start", "SCREEN", startHelp().c_str(), "", "",
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--start needs a screen name";
              out.start = v;
              return "";
-         }},
+         },
+         [](const Choices& c) { return given(c.start); }},
         {"--date", "YYYY-MM-DD", "the date the engine's clock gives (the learning record's days)", nullptr,
          "2026-01-05",
          [](const std::string& v, Choices& out) -> std::string {
@@ -145,26 +174,39 @@ const std::vector<Row>& table() {
                  return "--date needs a date YYYY-MM-DD (got '" + v + "')";
              out.date = static_cast<int>(*y * 10000 + *m * 100 + *d);
              return "";
+         },
+         [](const Choices& c) {
+             char text[16];
+             std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.date / 10000, c.date / 100 % 100,
+                           c.date % 100);
+             return Written{text};
          }},
         {"--trace", "FILE", "write the trace to FILE", nullptr, "standard output",
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--trace needs a file";
              out.traceFile = v;
              return "";
-         }},
+         },
+         [](const Choices& c) { return Written{c.traceFile}; }},
         {"--quit-after", "S", "close after S seconds", "", nullptr,
          [](const std::string& v, Choices& out) -> std::string {
              auto s = engine::parseDecimalNumber(v);
              if (!s || *s <= 0) return "--quit-after needs a number of seconds above 0 (got '" + v + "')";
              out.quitAfter = *s;
              return "";
+         },
+         [](const Choices& c) {
+             char text[32];
+             auto end = std::to_chars(text, text + sizeof text, c.quitAfter).ptr;
+             return c.quitAfter > 0 ? Written{std::string(text, end)} : Written{};
          }},
         {"--screenshot", "FILE", "with --quit-after: save the last frame as a PNG", "", nullptr,
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--screenshot needs a file";
              out.screenshot = v;
              return "";
-         }},
+         },
+         [](const Choices& c) { return given(c.screenshot); }},
         {"--bench-startup", nullptr,
          "print 'bench-startup S', S the seconds from process start to the\n"
          "first frame of the title screen shown, and quit",
@@ -172,7 +214,8 @@ const std::vector<Row>& table() {
          [](const std::string&, Choices& out) -> std::string {
              out.benchStartup = true;
              return "";
-         }},
+         },
+         [](const Choices& c) { return c.benchStartup ? Written{""} : Written{}; }},
         {"--bench-frames", "FILE",
          "play the frame script FILE (bench/scripts/host-minutes.txt) with 1/60 s\n"
          "frames, print each timed window's whole-frame p50 and p99, and quit",
@@ -181,7 +224,8 @@ const std::vector<Row>& table() {
              if (v.empty()) return "--bench-frames needs a file";
              out.benchFrames = v;
              return "";
-         }},
+         },
+         [](const Choices& c) { return given(c.benchFrames); }},
     };
     return rows;
 }
@@ -234,6 +278,35 @@ std::string usage(Program program) {
         text += left + help + "\n";
     }
     return text;
+}
+
+std::vector<std::string> commandLineFor(Program program, const Choices& choices) {
+    const Choices defaults;
+    std::vector<std::string> args;
+    for (const Row& row : table()) {
+        if (!row.defaultFor(program)) continue;
+        const Written values = row.written(choices);
+        if (values == row.written(defaults)) continue;
+        for (const std::string& v : values) {
+            args.emplace_back(row.name);
+            if (row.value) args.push_back(v);
+        }
+    }
+    return args;
+}
+
+std::string shellWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& w : words) {
+        const bool plain =
+            !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789-_=./:,+@%") == std::string::npos;
+        std::string word = "'";
+        for (char c : w)
+            word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += (line.empty() ? "" : " ") + (plain ? w : word + "'");
+    }
+    return line;
 }
 
 bool parseCommandLine(Program program, int argc, const char* const* argv, Choices& out, std::string& error) {

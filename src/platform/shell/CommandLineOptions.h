@@ -46,6 +46,12 @@ bool parseCommandLine(Program program, int argc, const char* const* argv, Choice
 /// "zumbalo 1.0.0": the program's name and the project's version, for --version.
 std::string versionLine(Program program);
 
+/// The options that give `choices` back when `program` reads them: each option whose choice
+/// differs from its default, with its value, in the table's order (the monkey's replay line).
+std::vector<std::string> commandLineFor(Program program, const Choices& choices);
+/// `words` as one line a POSIX shell reads back as those words (quoted where they need it).
+std::string shellWords(const std::vector<std::string>& words);
+
 /// The usage text of the program, made from the same table.
 std::string usage(Program program);
 

@@ -21,6 +21,7 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/Children.h"
 #include "game/app/Globals.h"
+#include "platform/headless/CommandLine.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
 #include "game/ScopedScreen.h"
@@ -241,6 +242,101 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
         EXPECT_NE(error.find("check: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.failure), std::string::npos) << error;
     }
+}
+
+// The words of a POSIX shell line: blanks apart, single quotes keep what they hold.
+std::vector<std::string> shellSplit(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '\'')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == '\'') {
+            quoted = inWord = true;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+// The lines of a trace file from line `from` on.
+std::vector<std::string> traceLines(const fs::path& file, size_t from = 0) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())));
+    return lines;
+}
+
+// A replay written under options other than the defaults (another seed, a tall window kept in
+// shape, French, another date, a start screen and a stored progress) names them all in its
+// header, and its header's command line, read by the shared option table, plays its lines back
+// to the very trace of the monkey's run.
+TEST_F(MonkeyTest, ItsReplayLineReplaysTheRunUnderTheRunsOptions) {
+    headless::Options o = options("Level_screen");
+    o.seed = 7;
+    o.windowWidth = 1136;
+    o.windowHeight = 640;
+    o.keepShape = true;
+    o.lang = "fr";
+    o.date = 20270315;
+    o.sets = {{isFirst_Install, "1"}, {DoneValOfPhase2, "4"}};
+    o.traceFile = (m_dir / "played.jsonl").string();
+    headless::Simulator sim(o);
+    ASSERT_TRUE(sim.startup(nullptr));
+    std::string error;
+    // Each command's lines reach the file before the next runs: what start-up wrote is there.
+    ASSERT_TRUE(sim.runLine("wait 0", &error)) << error;
+    const size_t before = traceLines(o.traceFile).size();
+    headless::Monkey monkey(sim, 9);
+    ASSERT_TRUE(monkey.run(1500).ok);
+    ASSERT_TRUE(sim.runLine("wait 0", &error)) << error;
+    const std::vector<std::string> played = traceLines(o.traceFile, before);
+    const std::string replay = monkey.replayScript("a replay under other options");
+
+    const std::string marker = "# Replay: ";
+    const size_t at = replay.find(marker);
+    ASSERT_NE(at, std::string::npos) << replay.substr(0, 400);
+    const std::string line = replay.substr(at + marker.size(), replay.find('\n', at) - at - marker.size());
+    for (const char* option :
+         {"--seed 7", "--window 1136x640", "--fit keep-shape", "--lang fr", "--date 2027-03-15",
+          "--start Level_screen", "--set DoneValOfPhase2=4", "--assets "})
+        EXPECT_NE(line.find(option), std::string::npos) << option << " in: " << line;
+    EXPECT_EQ(line.find("--data-dir"), std::string::npos) << line;
+
+    std::vector<std::string> words = shellSplit(line);
+    ASSERT_GE(words.size(), 2u);
+    ASSERT_EQ(words.back(), "THIS_FILE");
+    words.back() = (m_dir / "replay.sim").string();
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    headless::CommandLine cl;
+    ASSERT_TRUE(headless::parseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, &error)) << error;
+    cl.options.traceFile = (m_dir / "replayed.jsonl").string();
+
+    headless::Simulator again(cl.options);
+    ASSERT_TRUE(again.startup(&error)) << error;
+    ASSERT_TRUE(again.runLine("wait 0", &error)) << error;
+    const size_t replayedFrom = traceLines(cl.options.traceFile).size();
+    ASSERT_TRUE(again.runScript(replay, &error)) << error;
+    const std::vector<std::string> replayed = traceLines(cl.options.traceFile, replayedFrom);
+    ASSERT_GT(played.size(), 1000u);
+    ASSERT_EQ(replayed.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i)
+        ASSERT_EQ(replayed[i], played[i]) << "line " << i;
 }
 
 } // namespace

@@ -134,6 +134,40 @@ TEST(CommandLineOptions, ValuesReachTheirChoicesInTheOrderGiven) {
     EXPECT_TRUE(game.choices.lang.empty()) << "no --lang: the shell's default language";
 }
 
+// What the table writes back from the choices of a command line is that command line (less its
+// defaults), and reads back as the same choices: the monkey's replay line leans on both.
+TEST(CommandLineOptions, ChoicesAreWrittenBackAsTheOptionsThatGaveThem) {
+    struct Case {
+        Program program;
+        std::vector<const char*> args;
+    } cases[] = {
+        {Program::Simulator, {}},
+        {Program::Simulator, {"--seed", "7",          "--window",   "1136x640",       "--fit",   "keep-shape",
+                              "--lang", "fr",         "--data-dir", "/tmp/d",         "--set",   "a=1",
+                              "--set",  "b=true",     "--assets",   "/tmp/it's here", "--start", "Phase_2",
+                              "--date", "2027-03-05", "--trace",    "/dev/null"}},
+        {Program::Game,
+         {"--window", "800x600", "--fullscreen", "--lang", "de", "--start", "Level_screen", "--quit-after",
+          "2.5", "--screenshot", "/tmp/s.png"}},
+        {Program::Game, {"--bench-startup"}},
+        {Program::Game, {"--bench-frames", "bench/scripts/host-minutes.txt"}},
+    };
+    for (const Case& c : cases) {
+        Parsed first = parse(c.program, c.args);
+        ASSERT_TRUE(first.ok) << first.error;
+        const std::vector<std::string> written = shell::commandLineFor(c.program, first.choices);
+        EXPECT_EQ(written, std::vector<std::string>(c.args.begin(), c.args.end()));
+        std::vector<const char*> again;
+        for (const std::string& w : written)
+            again.push_back(w.c_str());
+        Parsed second = parse(c.program, again);
+        ASSERT_TRUE(second.ok) << second.error;
+        EXPECT_EQ(shell::commandLineFor(c.program, second.choices), written);
+    }
+    EXPECT_EQ(shell::shellWords({"zumbalo-sim", "--assets", "/tmp/it's here", "--set", "a=1"}),
+              "zumbalo-sim --assets '/tmp/it'\\''s here' --set a=1");
+}
+
 TEST(CommandLineOptions, UsageNamesEachProgramsOwnOptions) {
     std::string game = shell::usage(Program::Game), sim = shell::usage(Program::Simulator);
     for (const char* shared :
