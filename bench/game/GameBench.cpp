@@ -1,7 +1,8 @@
 // game_bench: whole-game measurements over the headless simulator, one JSON line per run.
 //   game_bench frames SCREEN|SCRIPT.sim SECONDS   frame update times while a child plays
 //   game_bench calls SCREEN|SCRIPT.sim SECONDS    the same, for callgrind --toggle-collect
-//   game_bench draws SCREEN|SCRIPT.sim SECONDS    draw calls per frame with the off-screen renderer
+//   game_bench draws SCREEN|SCRIPT.sim SECONDS    draw calls and pixels filled per frame with the
+//                                                 off-screen renderer
 //   game_bench rounds N                           Phase 3 nodes and memory after 1 and N rounds
 //   game_bench session SECONDS                    every screen in turn, drawn; peak memory
 //   game_bench textures SECONDS                   every screen in turn, drawn; GPU texture memory
@@ -73,6 +74,7 @@ int draws(const std::string& what, double seconds) {
                  bench::residentKb());
     std::vector<int> calls;
     std::vector<int> quads;
+    std::vector<render::Fill> fills;
     // Every fifteenth frame: reading the picture back costs far more than drawing it.
     p.setAfterFrame([&] {
         if (engine::Director::getInstance()->getTotalFrames() % 15) return;
@@ -80,6 +82,7 @@ int draws(const std::string& what, double seconds) {
         if (n < 0) return;
         calls.push_back(n);
         quads.push_back(render::offscreenRenderer()->getQuadCount());
+        fills.push_back(render::offscreenRenderer()->getFill());
     });
     if (!bench::playScreen(p, what, seconds)) return 2;
     p.setAfterFrame({});
@@ -89,12 +92,21 @@ int draws(const std::string& what, double seconds) {
     double mean = 0;
     for (int c : calls)
         mean += c;
+    // The busiest moment: the frame that covered the most pixels (and apart, the most blended).
+    auto byCovered = [](const render::Fill& a, const render::Fill& b) { return a.covered < b.covered; };
+    auto byBlended = [](const render::Fill& a, const render::Fill& b) { return a.blended < b.blended; };
+    const render::Fill busiest = *std::max_element(fills.begin(), fills.end(), byCovered);
+    const double blendedMost = std::max_element(fills.begin(), fills.end(), byBlended)->blended;
     print({{"screen", startScreen(what)},
            {"samples", calls.size()},
            {"draws_p50", sorted[sorted.size() / 2]},
            {"draws_max", sorted.back()},
            {"draws_mean", mean / static_cast<double>(calls.size())},
            {"quads_max", *std::max_element(quads.begin(), quads.end())},
+           {"window_px", 1024 * 768},
+           {"covered_px_busiest", busiest.covered},
+           {"blended_px_busiest", busiest.blended},
+           {"blended_px_max", blendedMost},
            {"peak_rss_kb", bench::peakResidentKb()}});
     return 0;
 }

@@ -714,6 +714,7 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, 
                           float clearAlpha) {
     ++m_frame;
     m_drawCalls = m_quads = 0;
+    m_fill.begin();
     m_vertices.clear();
     m_batchTexture = 0;
     ZB_GL(glViewport(0, 0, targetWidth, targetHeight));
@@ -726,6 +727,8 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, 
     if (designWidth <= 0) designWidth = static_cast<float>(targetWidth);
     if (designHeight <= 0) designHeight = static_cast<float>(targetHeight);
     ZB_GL(glUniform4f(m_locProjection, 2.0f / designWidth, 2.0f / designHeight, -1.0f, -1.0f));
+    const engine::Rect target(0, 0, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    m_fill.setMapping({targetWidth / designWidth, targetHeight / designHeight}, {0, 0}, target);
     ZB_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vbo));
     ZB_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo));
     ZB_GL(glEnableVertexAttribArray(0));
@@ -747,6 +750,7 @@ void Renderer::endFrame() {
     flush();
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
+    m_lastFill = m_fill.fill();
     if (m_frame % kCollectEvery == 0) collectUnusedTextures();
     m_frameRoots.clear();
 }
@@ -782,6 +786,7 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
     // Premultiplied colour: the texture is premultiplied, so the tint must be too.
     uint8_t a = toByte(tint.a);
     uint8_t r = toByte(tint.r * tint.a), g = toByte(tint.g * tint.a), b = toByte(tint.b * tint.a);
+    m_fill.add(corners, true); // blending is on for every quad
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     for (int i = 0; i < 4; ++i)
         m_vertices.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], r, g, b, a});
@@ -819,6 +824,8 @@ void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetH
         ZB_GL(glUniform4f(m_locProjection, 2.0f * area.size.width / (designWidth * tw),
                           2.0f * area.size.height / (designHeight * th), 2.0f * area.getMinX() / tw - 1.0f,
                           2.0f * area.getMinY() / th - 1.0f));
+        const engine::Vec2 scale{area.size.width / designWidth, area.size.height / designHeight};
+        m_fill.setMapping(scale, area.origin, engine::Rect(0, 0, tw, th));
         drawBands(scene, area, designWidth, designHeight);
         flush();
         ZB_GL(glEnable(GL_SCISSOR_TEST));
@@ -826,8 +833,12 @@ void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetH
         // inside the area) are the scene's: a rounded width could fall a pixel short of the right edge.
         const GLint x0 = static_cast<GLint>(std::lround(area.getMinX()));
         const GLint y0 = static_cast<GLint>(std::lround(area.getMinY()));
-        ZB_GL(glScissor(x0, y0, static_cast<GLsizei>(std::lround(area.getMaxX())) - x0,
-                        static_cast<GLsizei>(std::lround(area.getMaxY())) - y0));
+        const auto x1 = static_cast<GLint>(std::lround(area.getMaxX()));
+        const auto y1 = static_cast<GLint>(std::lround(area.getMaxY()));
+        ZB_GL(glScissor(x0, y0, x1 - x0, y1 - y0));
+        m_fill.setMapping(scale, area.origin,
+                          engine::Rect(static_cast<float>(x0), static_cast<float>(y0),
+                                       static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)));
     }
     m_list.visit(scene, engine::AffineTransform{}, 1.0f, false);
     drawList();

@@ -17,6 +17,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TextureCache.h"
 #include "render/AtlasPacker.h"
+#include "render/FillCount.h"
 
 namespace engine {
 class Node;
@@ -78,6 +79,8 @@ public:
     int getDrawCalls() const { return m_lastDrawCalls; }
     /// Quads drawn by the last drawScene() or paint().
     int getQuadCount() const { return m_lastQuads; }
+    /// Pixels the quads of the last drawScene() or paint() covered, and the blended part.
+    const Fill& getFill() const { return m_lastFill; }
     /// GPU memory of the textures this renderer made and has not deleted.
     TextureMemory textureMemory() const;
 
@@ -216,6 +219,8 @@ private:
     unsigned m_boundTexture = kUnknownBinding;
     int m_drawCalls = 0, m_quads = 0;
     int m_lastDrawCalls = 0, m_lastQuads = 0;
+    FillCounter m_fill;
+    Fill m_lastFill;
     unsigned long m_frame = 0;
 
     /// Textures with a GL copy, held until nothing can draw them any more (isWanted()).
