@@ -112,6 +112,13 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// How a quad of a picture is drawn: an opaque picture under a tint whose alpha comes out whole
+// covers what is below completely, so blending would only give its own colour back.
+Blend blendFor(bool opaquePicture, float tintAlpha, bool additive) {
+    if (additive) return Blend::Additive;
+    return opaquePicture && toByte(tintAlpha) == 255 ? Blend::Opaque : Blend::Alpha;
+}
+
 } // namespace
 
 Renderer::ShaderSources Renderer::builtInShaders() {
@@ -312,7 +319,9 @@ bool Renderer::store(Uploaded& u, int w, int h) {
     std::vector<unsigned char> padded;
     std::vector<uint16_t> packed;
     const int pw = w + 2;
+    u.opaque = true;
     auto ownBand = [&](int y, int rows, const unsigned char* rgba) {
+        u.opaque = u.opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows));
         if (!u.rgb565) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             return;
@@ -324,6 +333,7 @@ bool Renderer::store(Uploaded& u, int w, int h) {
     // at its very edge blends only with itself, as clamping to the edge of a texture of its own
     // would. The first and last rows are written once more as the ring's top and bottom.
     auto pageBand = [&](int y, int rows, const unsigned char* rgba) {
+        u.opaque = u.opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows));
         const size_t stride = static_cast<size_t>(w) * 4, padStride = static_cast<size_t>(pw) * 4;
         padded.resize(padStride * static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r) {
@@ -351,6 +361,7 @@ bool Renderer::store(Uploaded& u, int w, int h) {
         return false;
     }
     if (u.page >= 0) u.region = regionOnPage(u);
+    u.region.opaque = u.opaque;
     return true;
 }
 
@@ -436,8 +447,12 @@ Renderer::Region Renderer::regionOnPage(const Uploaded& u) const {
     const Page& page = *m_pages[static_cast<size_t>(u.page)];
     auto w = static_cast<float>(m_pageSize), h = static_cast<float>(page.rows);
     const AtlasRect& p = u.place; // the picture lies inside its one-pixel gutter
-    return {page.name, static_cast<float>(p.x + 1) / w, static_cast<float>(p.y + 1) / h,
-            static_cast<float>(p.x + p.w - 1) / w, static_cast<float>(p.y + p.h - 1) / h};
+    return {page.name,
+            static_cast<float>(p.x + 1) / w,
+            static_cast<float>(p.y + 1) / h,
+            static_cast<float>(p.x + p.w - 1) / w,
+            static_cast<float>(p.y + p.h - 1) / h,
+            u.opaque};
 }
 
 void Renderer::growPage(int index, int rows) {
@@ -602,14 +617,14 @@ Renderer::Region Renderer::white() {
     for (const auto& page : m_pages) {
         if (!page) continue;
         if (page->name == m_batchTexture && !m_vertices.empty())
-            return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV};
+            return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV, true};
         if (!first) first = page.get();
     }
     if (!first) {
         first = m_pages[static_cast<size_t>(newPage(pageRowsFor(3, m_pageSize)))].get();
         fitPages();
     }
-    return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV};
+    return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV, true};
 }
 
 void Renderer::lookAtScene() {
@@ -758,13 +773,7 @@ void Renderer::endFrame() {
 void Renderer::flush() {
     if (m_vertices.empty()) return;
     bindTexture(m_batchTexture);
-    if (m_glBlend != m_batchBlend) {
-        if (m_batchBlend == Blend::Additive)
-            ZB_GL(glBlendFunc(GL_ONE, GL_ONE));
-        else
-            ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
-        m_glBlend = m_batchBlend;
-    }
+    applyBlend(m_batchBlend);
     // A fresh store each batch: the driver need not wait for the previous draw to finish
     // reading the old one.
     ZB_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
@@ -774,6 +783,20 @@ void Renderer::flush() {
     ++m_drawCalls;
     m_quads += quads;
     m_vertices.clear();
+}
+
+void Renderer::applyBlend(Blend blend) {
+    if (blend == m_glBlend) return;
+    if (blend == Blend::Opaque) {
+        ZB_GL(glDisable(GL_BLEND));
+    } else {
+        if (m_glBlend == Blend::Opaque) ZB_GL(glEnable(GL_BLEND));
+        if (blend == Blend::Additive)
+            ZB_GL(glBlendFunc(GL_ONE, GL_ONE));
+        else
+            ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+    }
+    m_glBlend = blend;
 }
 
 void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0,
@@ -786,7 +809,7 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
     // Premultiplied colour: the texture is premultiplied, so the tint must be too.
     uint8_t a = toByte(tint.a);
     uint8_t r = toByte(tint.r * tint.a), g = toByte(tint.g * tint.a), b = toByte(tint.b * tint.a);
-    m_fill.add(corners, true); // blending is on for every quad
+    m_fill.add(corners, blend != Blend::Opaque);
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     for (int i = 0; i < 4; ++i)
         m_vertices.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], r, g, b, a});
@@ -868,7 +891,7 @@ void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, fl
     auto band = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         if (x1 <= x0 || y1 <= y0) return;
         const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        quad(tex.name, Blend::Alpha, corners, u0, v0, u1, v1, tint);
+        quad(tex.name, blendFor(tex.opaque, tint.a, false), corners, u0, v0, u1, v1, tint);
     };
     if (area.getMinX() > 0) {
         band(edgeL, bottom, left, top, tex.u0, tex.v0, tex.u0, tex.v1);  // its left column
@@ -894,11 +917,12 @@ void Renderer::drawList() {
             tex = picture;
         } else {
             Region w = white();
-            quad(w.name, Blend::Alpha, q.corners, w.u0, w.v0, w.u1, w.v1, {q.r, q.g, q.b, q.a});
+            quad(w.name, blendFor(w.opaque, q.a, false), q.corners, w.u0, w.v0, w.u1, w.v1,
+                 {q.r, q.g, q.b, q.a});
             continue;
         }
         if (!tex.name) continue;
-        quad(tex.name, q.additive ? Blend::Additive : Blend::Alpha, q.corners, tex.u(q.u0), tex.v(q.v0),
+        quad(tex.name, blendFor(tex.opaque, q.a, q.additive), q.corners, tex.u(q.u0), tex.v(q.v0),
              tex.u(q.u1), tex.v(q.v1), {q.r, q.g, q.b, q.a});
     }
     m_list.clear();

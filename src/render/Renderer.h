@@ -35,8 +35,10 @@ struct TextureMemory {
     long screenBytes() const { return pageBytes + pictureBytes + labelBytes; }
 };
 
-/// How a quad is blended over what is already drawn (both on premultiplied colours).
-enum class Blend : uint8_t { Alpha, Additive };
+/// How a quad is drawn over what is already there (both on premultiplied colours). Opaque is
+/// for a picture without a transparent pixel under a whole tint: blending it would give its own
+/// colour back, so it is written with blending off and nothing below is read.
+enum class Blend : uint8_t { Alpha, Additive, Opaque };
 
 /// Draws scenes with GLES2. Needs a current GL context for every call except the constructor's
 /// bookkeeping; GL objects are made on first use and again after reloadGLState().
@@ -97,6 +99,7 @@ private:
     struct Region {
         unsigned name = 0;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        bool opaque = false; ///< no pixel of the picture is transparent
         float u(float t) const { return u0 + (u1 - u0) * t; }
         float v(float t) const { return v0 + (v1 - v0) * t; }
     };
@@ -119,6 +122,7 @@ private:
         engine::RefPtr<engine::Texture2D> texture;
         int page = -1;       // index in m_pages; -1 for a texture of its own
         bool rgb565 = false; // a texture of its own in 16 bits, without alpha
+        bool opaque = false; // every pixel read at upload was opaque
         AtlasRect place;     // with its gutter, on the page
         Region region;
     };
@@ -142,6 +146,8 @@ private:
     void quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0, float u1,
               float v1, const Tint& tint);
     void flush();
+    /// Sets GL's blending for `blend` unless it is set already.
+    void applyBlend(Blend blend);
     Region textureFor(engine::Texture2D* texture);
     Region upload(engine::Texture2D* texture);
     /// What a GL texture of this renderer is for.

@@ -243,10 +243,10 @@ TEST_F(RendererTest, QuadsOfOnePageShareADrawCall) {
     };
     const std::vector<Case> cases = {
         {"two small pictures one after another", {"red.png", "blue.png"}, 0, 1},
-        {"alternating small pictures, then an additive batch",
+        {"alternating opaque pictures, one with clear pixels, then an additive batch",
          {"red.png", "blue.png", "red.png", "blue.png", "halves.png", "top.png"},
          2,
-         2},
+         3},
         {"a picture too large for a page keeps its own texture", {"red.png", "wide.png", "blue.png"}, 0, 3},
     };
     for (const auto& c : cases) {
@@ -260,6 +260,45 @@ TEST_F(RendererTest, QuadsOfOnePageShareADrawCall) {
         shot();
         EXPECT_EQ(renderer().getDrawCalls(), c.drawCalls);
     }
+}
+
+// An opaque picture under a whole tint is written with blending off: it must show exactly what
+// blending would, and be counted as covered but not blended; a faded one, a picture with clear
+// pixels and an additive one are still blended.
+TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
+    struct Case {
+        const char* name;
+        const char* file; // 20 x 20, drawn over a blue one at the centre
+        unsigned char opacity;
+        bool additive;
+        Rgba centre;
+        double blended; // pixels: the blue one is opaque, so only the top picture can be
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture", "red.png", 255, false, kRed, 0},
+        {"an opaque picture faded", "red.png", 128, false, {128, 0, 127, 255}, 400},
+        {"an opaque picture added", "red.png", 255, true, {255, 0, 255, 255}, 400},
+        {"a picture with clear pixels (its opaque top half)", "top.png", 255, false, kWhite, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->removeAllChildren();
+        add("blue.png", 100, 75);
+        engine::Sprite* s = add(c.file, 100, 75);
+        s->setOpacity(c.opacity);
+        s->setAdditive(c.additive);
+        auto px = shot();
+        EXPECT_TRUE(near(at(px, 100, 80), c.centre, 1)) << at(px, 100, 80);
+        EXPECT_NEAR(renderer().getFill().covered, 800, 1e-6);
+        EXPECT_NEAR(renderer().getFill().blended, c.blended, 1e-6);
+    }
+    // A colour layer over the whole target is opaque too; half of a sprite off the edge is not counted.
+    m_scene->removeAllChildren();
+    m_scene->addChild(engine::LayerColor::create({10, 10, 10}, 255));
+    add("top.png", 0, 75);
+    shot();
+    EXPECT_NEAR(renderer().getFill().covered, kW * kH + 200, 1e-6);
+    EXPECT_NEAR(renderer().getFill().blended, 200, 1e-6);
 }
 
 TEST_F(RendererTest, MagnifiedPicturesShowNoNeighbourFromTheirPage) {
