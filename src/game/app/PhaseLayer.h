@@ -24,6 +24,7 @@ public:
     /// What a child who plays the round right taps next (a pile to count, the right answer),
     /// or null while nothing is asked for (the simulator's monkey plays rounds through it).
     virtual engine::Node* nextRightTap() const = 0;
+    engine::Node* likelyTapTarget() const override { return nextRightTap(); }
 
     /// Ends the round for good as the phase starts to leave (home button, back key, next-phase
     /// arrow): the phase takes no touch, back key or home button any more; its timers and

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/transitions/TransitionScene.h"
+#include "engine/scene/Menu.h"
 #include "game/app/Globals.h"
 
 namespace game {
@@ -22,7 +23,55 @@ bool onOutgoingScene(const engine::Node* layer) {
         root = root->getParent();
     return root == transition->getOutScene();
 }
+
+// The name of an overlay's catch-all button (GrownUpsOverlay, the language popup): the layer
+// whose menu holds one covers everything under it.
+constexpr const char* kCatchAllButton = "backgroundButton";
+
+bool holdsCatchAll(const engine::Node* layer) {
+    for (engine::Node* child : layer->getChildren())
+        if (dynamic_cast<engine::Menu*>(child) && child->getChildByName(kCatchAllButton)) return true;
+    return false;
+}
+
+// The shown covering overlay drawn last in `node`'s subtree (`self` itself left out).
+ScreenLayer* coveringOverlay(const engine::Node* node, const ScreenLayer* self) {
+    ScreenLayer* found = nullptr;
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        auto* layer = dynamic_cast<ScreenLayer*>(child);
+        if (layer && layer != self && holdsCatchAll(layer)) found = layer;
+        if (ScreenLayer* deeper = coveringOverlay(child, self)) found = deeper;
+    }
+    return found;
+}
+
+void addMenuItems(const engine::Node* node, TapTargets& targets) {
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
+            if (!menu->isEnabled() || !menu->isRunning()) continue;
+            for (engine::Node* n : menu->getChildren()) {
+                auto* item = dynamic_cast<engine::MenuItem*>(n);
+                if (item && item->isEnabled() && item->isVisible() && item->getName() != kCatchAllButton)
+                    addTapTarget(targets, item);
+            }
+            continue;
+        }
+        addMenuItems(child, targets);
+    }
+}
 } // namespace
+
+TapTargets ScreenLayer::tapTargets() {
+    if (ScreenLayer* overlay = coveringOverlay(this, this)) return overlay->tapTargets();
+    TapTargets targets;
+    if (!shownOnScreen(this)) return targets;
+    addMenuItems(this, targets);
+    if (isTouchEnabled() && isRunning()) addTouchTargets(targets);
+    sortInReadingOrder(targets, readsRightToLeft());
+    return targets;
+}
 
 engine::Vec2 ScreenLayer::storeTouchLocation(const std::vector<engine::Touch*>& touches) {
     if (touches.empty()) return touchLocation;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "game/app/TapTargets.h"
 
 namespace game {
 
@@ -37,7 +38,21 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
+    /// What a finger could usefully tap now, in reading order (right to left in Arabic). The
+    /// one convention of every screen and overlay: an open overlay that covers the layer (one
+    /// whose menu holds a "backgroundButton", which takes every touch its own buttons miss) lists
+    /// alone, as nothing under it takes a tap; otherwise the enabled items of the shown, enabled
+    /// menus in the layer (those catch-all buttons left out) and, while the layer takes touches,
+    /// what its touch handler would take now (addTouchTargets).
+    TapTargets tapTargets();
+    /// The thing a child most likely wants to tap now, or null when the layer names none.
+    virtual engine::Node* likelyTapTarget() const { return nullptr; }
+
 protected:
+    /// Adds what this layer's own touch handler would take now, each only while a tap on it
+    /// would be taken (the handlers decide; this mirrors them without changing them).
+    virtual void addTouchTargets(TapTargets& targets) const { (void)targets; }
+
     /// The debug line the end of a touch writes with touchLocation.
     enum class TouchEndLine {
         None,

@@ -236,6 +236,17 @@ void Level_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     }
 }
 
+void Level_screen::addTouchTargets(game::TapTargets& targets) const {
+    for (engine::Node* button : {backButton, languageButton, level1Button, level2Button, level3Button})
+        game::addTapTarget(targets, button);
+}
+
+engine::Node* Level_screen::likelyTapTarget() const {
+    if (cur_level == 2) return level2Button;
+    if (cur_level == 3) return level3Button;
+    return level1Button;
+}
+
 bool Level_screen::popupIsChild() const {
     if (!languagePopup) return false;
     for (engine::Node* child : getChildren())

@@ -16,6 +16,8 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     /// Closes the language popup if it is open, else goes back to the title screen.
     void onBackKey() override;
+    /// The button of the phase played last (the first phase's before any).
+    engine::Node* likelyTapTarget() const override;
 
     /// One of the three phase buttons, drawn by chance, wobbles once.
     void idel_effects();
@@ -40,6 +42,10 @@ public:
     LanguageSelection* languagePopup = nullptr;
     /// Bursts under a tapped phase button.
     ParticleSetup* particles = nullptr;
+
+protected:
+    /// The back, language and three phase buttons.
+    void addTouchTargets(game::TapTargets& targets) const override;
 
 private:
     /// Builds phase button `n` with its plate at `platePos` and slides it from `from` to `to`.

@@ -467,6 +467,14 @@ void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     }
 }
 
+void Main_screen::addTouchTargets(game::TapTargets& targets) const {
+    if (isMultiLanguagePopupOpen || grownUpsLayer) return;
+    if (titleBacking->getNumberOfRunningActions() == 0 && !firstTapLock)
+        game::addTapTarget(targets, titleBacking);
+    if (languageButton->getNumberOfRunningActions() == 0) game::addTapTarget(targets, languageButton);
+    game::addTapTarget(targets, playButton);
+}
+
 bool Main_screen::popupIsChild() const {
     if (!multi) return false;
     for (engine::Node* child : getChildren())

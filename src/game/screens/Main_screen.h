@@ -18,6 +18,7 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     /// Closes the language popup if it is open, else hands the press to the host.
     void onBackKey() override;
+    engine::Node* likelyTapTarget() const override { return playButton; }
 
     /// Switches touch handling on (1.7 s after the screen is built).
     void TouchEnable();
@@ -104,6 +105,10 @@ public:
 
     /// Where the three buttons rest, stacked under the gear, in the menu's space.
     static engine::Vec2 panelHome();
+
+protected:
+    /// The title (while its effect is not running), the language and the play buttons.
+    void addTouchTargets(game::TapTargets& targets) const override;
 
 private:
     /// Builds the nodes of the layout tables up to the title.

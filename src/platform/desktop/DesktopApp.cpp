@@ -336,10 +336,14 @@ void Shell::handle(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_KEYDOWN:
-        if (auto key = shell::keyFor(shell::KeySource::Desktop, SDL_GetKeyName(e.key.keysym.sym)))
+    case SDL_KEYDOWN: {
+        // Shift+Tab steps back: the one key the table names with its modifier.
+        std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT) != 0) name = "Shift+Tab";
+        if (auto key = shell::keyFor(shell::KeySource::Desktop, name))
             m_runtime.keyDown(*key, e.key.repeat != 0);
         break;
+    }
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "engine/base/Numbers.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Children.h"
+#include "platform/shell/Keys.h"
 
 namespace headless {
 namespace {
@@ -38,6 +39,7 @@ constexpr Entry kCommands[] = {
     {"check", CommandKind::Check},
     {"gatemonkey", CommandKind::GateMonkey},
     {"child", CommandKind::Child},
+    {"key", CommandKind::Key},
 };
 
 // "ScaleMyView ARG, isAdColonyAdAvailable, ... or saveShareCallback".
@@ -253,6 +255,11 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
     }
     case CommandKind::TapNode:
         if (args != 1) return fail("tapnode needs one node name");
+        cmd.name = std::string(words[1]);
+        break;
+    case CommandKind::Key:
+        if (args != 1 || !shell::keyFor(shell::KeySource::Script, words[1]))
+            return fail("key needs one key: escape, left, right, up, down, tab, shift+tab, enter or space");
         cmd.name = std::string(words[1]);
         break;
     case CommandKind::Dump:

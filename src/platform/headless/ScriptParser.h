@@ -34,6 +34,7 @@ enum class CommandKind {
     Check,      ///< the monkey's invariant checks, once
     GateMonkey, ///< the monkey's random taps against the parental gate, opened again and again
     Child,      ///< play as another child, as the title screen's picker does
+    Key,        ///< a key press by its script name (shell::KeySource::Script)
 };
 
 /// One parsed script line.
@@ -47,7 +48,7 @@ struct Command {
     int frames = 0;
     /// tap, down, move, up: the point in design units.
     float x = 0, y = 0;
-    /// tapnode, dump: the node path; host: the method; shot: the file.
+    /// tapnode, dump: the node path; host: the method; shot: the file; key: the key's name.
     std::string name;
     /// host: the argument, when hasArg.
     std::string arg;

@@ -273,6 +273,9 @@ bool Simulator::execute(const Command& c, std::string* error) {
         case CommandKind::Back:
             back();
             break;
+        case CommandKind::Key:
+            key(c.name);
+            break;
         case CommandKind::Pause:
             pause();
             break;
@@ -385,6 +388,16 @@ void Simulator::up(float x, float y, int finger) {
 
 void Simulator::back() {
     m_runtime.keyDown(shell::Key::Back);
+    step();
+}
+
+void Simulator::key(const std::string& name) {
+    const std::optional<shell::Key> k = shell::keyFor(shell::KeySource::Script, name);
+    if (!k) return;
+    m_runtime.keyDown(*k);
+    // The trace names the key and what the highlight is on once it has been handled.
+    const engine::Node* on = m_runtime.highlight().current();
+    engine::trace::emit("key", {{"name", name}, {"highlight", on ? on->getName() : ""}});
     step();
 }
 

@@ -101,6 +101,10 @@ public:
     bool start(const std::string& name);
     /// The back key, then one frame.
     void back();
+    /// A key by its script name ("tab", "enter", ...: shell::KeySource::Script), then a frame.
+    void key(const std::string& name);
+    /// What the keyboard's highlight is on (null before a key is used).
+    engine::Node* highlighted() const { return m_runtime.highlight().current(); }
     /// The host goes to the background.
     void pause();
     /// The host comes back.

@@ -8,13 +8,23 @@
 namespace shell {
 
 /// A key the game answers (Runtime::keyDown says what each one does).
-enum class Key { Back };
+enum class Key {
+    Back,
+    Left,
+    Right,
+    Up,
+    Down,
+    Next,     ///< Tab
+    Previous, ///< Shift+Tab
+    Press,    ///< Enter, Space, the D-pad's centre: taps the highlighted thing
+};
 
 /// Where a key press comes from; each source names its keys in its own way.
 enum class KeySource {
-    Desktop, // SDL's key name (SDL_GetKeyName): "Escape"
+    Desktop, // SDL's key name (SDL_GetKeyName): "Escape"; with Shift held, "Shift+Tab"
     Android, // the KeyEvent code, in decimal: "4" is KEYCODE_BACK
-    Page,    // the browser's KeyboardEvent.key: "Escape"
+    Page,    // the browser's KeyboardEvent.key: "Escape"; with Shift held, "Shift+Tab"
+    Script,  // the simulator's `key NAME`: "escape", "left", "tab", "shift+tab", "enter", ...
 };
 
 /// The game's key that `name` stands for on `source`; none for a key the game does not answer.

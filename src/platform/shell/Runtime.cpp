@@ -125,7 +125,14 @@ void Runtime::resize(int width, int height) {
 
 void Runtime::frame(float seconds) {
     if (!m_launched) return;
+    // A finger's tap is down for a frame at least: a press lifts before the second frame.
+    if (m_pressHeld && m_pressFrameRan) {
+        touches(engine::TouchPhase::Ended, {{kKeyFinger, *m_pressHeld}});
+        m_pressHeld.reset();
+    }
     engine::Director::getInstance()->mainLoop(std::clamp(seconds, 0.0f, kMaxFrameTime));
+    m_pressFrameRan = m_pressHeld.has_value();
+    m_highlight.update();
 }
 
 void Runtime::setPaused(bool paused) {
@@ -148,8 +155,44 @@ bool Runtime::keyDown(Key key, bool repeat) {
     case Key::Back:
         if (!repeat) engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
         return true;
+    case Key::Press:
+        if (!repeat) press();
+        return true;
+    case Key::Left:
+        move(game::HighlightMove::Left, repeat);
+        return true;
+    case Key::Right:
+        move(game::HighlightMove::Right, repeat);
+        return true;
+    case Key::Up:
+        move(game::HighlightMove::Up, repeat);
+        return true;
+    case Key::Down:
+        move(game::HighlightMove::Down, repeat);
+        return true;
+    case Key::Next:
+        move(game::HighlightMove::Next, repeat);
+        return true;
+    case Key::Previous:
+        move(game::HighlightMove::Previous, repeat);
+        return true;
     }
     return false;
+}
+
+void Runtime::move(game::HighlightMove where, bool repeat) {
+    if (!repeat) m_highlight.move(where);
+}
+
+void Runtime::press() {
+    // A press while the last one's finger is still down (two presses in one frame) counts once.
+    if (m_pressHeld) return;
+    std::optional<engine::Vec2> point = m_highlight.pressPoint();
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!point || !view) return;
+    m_pressHeld = view->designToWindow(*point);
+    m_pressFrameRan = false;
+    touches(engine::TouchPhase::Began, {{kKeyFinger, *m_pressHeld}});
 }
 
 std::string Runtime::runningScreen() const {
@@ -160,6 +203,8 @@ std::string Runtime::runningScreen() const {
 
 void Runtime::tearDown() {
     // The game's objects reference the renderer and the services: the game goes first.
+    m_highlight.reset();
+    m_pressHeld.reset();
     if (m_launched) game::endGameAndResetState();
     m_launched = false;
     m_paused = false;

@@ -14,6 +14,7 @@
 #include "engine/base/FileSystem.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/AppEntry.h"
+#include "game/app/KeyHighlight.h"
 #include "host/HostBridge.h"
 #include "platform/shell/Keys.h"
 #include "render/Renderer.h"
@@ -91,8 +92,13 @@ public:
     /// One report of fingers in surface pixels (origin top left).
     void touches(engine::TouchPhase phase, const std::vector<engine::TouchPoint>& points);
     /// A key went down. True when the key is the game's (the shell then keeps it from its
-    /// platform), also for a held key's repeats, which the game ignores.
+    /// platform), also for a held key's repeats, which the game ignores. The arrows and Tab move
+    /// the highlight over what can be tapped; Press taps the highlighted thing as a finger
+    /// does: down now at a point inside it and outside every other tap target, up after one
+    /// frame, before the second runs.
     bool keyDown(Key key, bool repeat = false);
+    /// The keyboard's highlight (null target until a key is used).
+    const game::KeyHighlight& highlight() const { return m_highlight; }
     /// Ends the game and takes down what install() put up; the store's writes are finished.
     void tearDown();
 
@@ -106,6 +112,9 @@ public:
     const std::string& startReport() const { return m_startReport; }
 
 private:
+    void move(game::HighlightMove where, bool repeat);
+    void press();
+
     bool m_launched = false;
     bool m_paused = false;
     std::string m_startReport;
@@ -113,7 +122,14 @@ private:
     std::unique_ptr<engine::FileSystem> m_packagedFiles;
     bool m_filesInstalled = false;
     std::unique_ptr<render::Renderer> m_renderer;
+    game::KeyHighlight m_highlight;
+    /// The window point of a Press's touch, lifted before the next frame.
+    std::optional<engine::Vec2> m_pressHeld;
+    bool m_pressFrameRan = false; ///< a frame has run since the press went down
 };
+
+/// The finger id a Press's touch goes by, above any platform's own.
+inline constexpr int kKeyFinger = 1 << 20;
 
 /// "unknown screen 'NAME' (known: A, B, ...)": the same words in every shell.
 std::string unknownScreenMessage(const std::string& name);

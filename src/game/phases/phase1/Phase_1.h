@@ -134,6 +134,11 @@ public:
     /// A wrong number was tapped in this round.
     bool wrongTapped = false;
 
+protected:
+    /// The board (any tap on a first play), the fallen pins not yet counted, and the number
+    /// buttons while they take an answer.
+    void addTouchTargets(game::TapTargets& targets) const override;
+
 private:
     /// The throw; `byTap` is the board-tap variant (keeps the hint stage, the finger and the
     /// boy's pose, and the boy's pins fall 0.4 s sooner).

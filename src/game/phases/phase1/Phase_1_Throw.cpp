@@ -8,6 +8,7 @@
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/Layout.h"
+#include "game/effects/CountWithMe.h"
 #include "game/effects/HintAnimation.h"
 #include "game/effects/ParticleSetup.h"
 #include "game/effects/SoundAction.h"
@@ -135,6 +136,23 @@ void Phase_1::random_hint_vocal() {
 bool Phase_1::touchOnBoard() const {
     const Vec2 inMonkey = helpMonkey->convertToNodeSpace(convertToWorldSpace(touchLocation));
     return helpBoard->getBoundingBox().containsPoint(inMonkey);
+}
+
+void Phase_1::addTouchTargets(game::TapTargets& targets) const {
+    // On a first play any tap throws; the board stands for it. Later the board throws or asks
+    // for a hint while it is still.
+    if (First_Time_Hint == 0 || helpBoard->getNumberOfRunningActions() == 0)
+        game::addTapTarget(targets, helpBoard);
+    if (First_Time_Hint == 0) return;
+    if (!rightAnswered && !countWithMe->holdsAnswers()) {
+        if (scoreFrame->getNumberOfRunningActions() == 0) game::addTapTarget(targets, rightNumber);
+        for (Sprite* button : {wrongButtonA, wrongButtonB})
+            if (button->getNumberOfRunningActions() == 0) game::addTapTarget(targets, button);
+    }
+    for (int index = 0; index < 6; ++index) {
+        Sprite* pin = index < 3 ? dogPins[index] : boyPins[index - 3];
+        if (!pinCounted[index] && pin->getRotation() == 90.0f) game::addTapTarget(targets, pin);
+    }
 }
 
 void Phase_1::onTouchesBegan(const std::vector<Touch*>& touches) {

@@ -143,6 +143,11 @@ public:
     int voiceId = 0;
     bool questionAsked = false;
 
+protected:
+    /// The helper monkey while it is quiet, each pile not yet tapped (at a block shown), and
+    /// the answer buttons while they take an answer.
+    void addTouchTargets(game::TapTargets& targets) const override;
+
 private:
     // Scene building (Phase_2.cpp).
     void buildScenery();

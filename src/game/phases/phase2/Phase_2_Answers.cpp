@@ -170,6 +170,26 @@ void Phase_2::tapAnswers(const Vec2& p) {
     }
 }
 
+void Phase_2::addTouchTargets(game::TapTargets& targets) const {
+    if (voiceId == 0) game::addTapTarget(targets, helpMonkey);
+    auto shownBlock = [](Sprite* const* blocks, int n) -> Node* {
+        for (int i = 0; i < n; ++i)
+            if (blocks[i]->isVisible() && blocks[i]->getScale() > 0) return blocks[i];
+        return nullptr;
+    };
+    if (!leftTapped) game::addTapTarget(targets, shownBlock(&frontBlocks[0], 5));
+    if (!rightTapped) game::addTapTarget(targets, shownBlock(&frontBlocks[5], 5));
+    if (isThreePileRound() && !middleTapped) game::addTapTarget(targets, shownBlock(middleBlocks.data(), 8));
+    if (!allStacksBuilt() || countWithMe->holdsAnswers()) return;
+    for (int i = 0; i < buttonsInPlay(); ++i) {
+        Sprite* button = answerButtons[i];
+        const int tag = button->getTag();
+        const bool live = answerDigits[i]->getOpacity() == 255;
+        if (live && (tag == blockTotal || (tag != 0 && atDesignScale(button))))
+            game::addTapTarget(targets, button);
+    }
+}
+
 void Phase_2::rightAnswer(int button) {
     game::LearningRecord::roundEnded(2, noMistake, blockTotal);
     game::EasierRounds::roundEnded(noMistake);

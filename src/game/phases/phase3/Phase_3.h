@@ -180,6 +180,13 @@ public:
     /// Tag of the move that carries a taken thing to its gather point.
     static constexpr int kGatherFlightTag = 7300;
 
+protected:
+    /// The things of the asked kind a tap would take now, the answer buttons that take one, and
+    /// the helper monkey while it is quiet.
+    void addTouchTargets(game::TapTargets& targets) const override;
+    /// True when takeGroup(kind, tag) would take a group now.
+    bool canTakeGroup(int kind, int tag) const;
+
 private:
     /// Hit handling of one thing of the asked kind; true when it took a group.
     bool takeGroup(int kind, int tag);

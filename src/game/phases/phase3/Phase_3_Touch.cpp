@@ -147,6 +147,40 @@ void Phase_3::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     }
 }
 
+void Phase_3::addTouchTargets(game::TapTargets& targets) const {
+    if (currentKind != 0 && !isScheduled("display_popup") && groupsTaken < termCount()) {
+        for (const ThingKind& k : thingKinds()) {
+            if (k.kind != currentKind) continue;
+            for (int i = 0; i < k.count; ++i)
+                if (k.things[i] && canTakeGroup(k.kind, k.things[i]->getTag()))
+                    game::addTapTarget(targets, k.things[i]);
+        }
+    }
+    if (!countWithMe->holdsAnswers()) {
+        for (int i = 0; i < 4; ++i) {
+            engine::Sprite* button = answerButtons[i];
+            const int value = button->getTag();
+            const bool wrongTakesTap =
+                answerDigits[i]->getOpacity() == 255 && button->getNumberOfRunningActions() == 0;
+            if (value != 0 && (value == sumTotal || wrongTakesTap)) game::addTapTarget(targets, button);
+        }
+    }
+    if (voiceId == 0) game::addTapTarget(targets, helpMonkey);
+}
+
+bool Phase_3::canTakeGroup(int kind, int tag) const {
+    // takeGroup's rule, without its effects.
+    const engine::Sprite* tapped = thingByTag(tag);
+    for (const TakeRule& rule : kTakeRules) {
+        if (rule.kind != kind || tag < rule.firstTag || tag > rule.lastTag) continue;
+        if (rule.needsStill && tapped->getNumberOfRunningActions() > 0) continue;
+        if (!holds(rule.when, layoutVariant, threeTerms)) continue;
+        if (groupTaken[rule.flag - 1]) continue;
+        return true;
+    }
+    return false;
+}
+
 bool Phase_3::takeGroup(int kind, int tag) {
     if (kind != 1) boy_look_expression();
 

@@ -1,0 +1,191 @@
+#include "game/app/KeyHighlight.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/transitions/TransitionScene.h"
+
+namespace game {
+
+/// A thick ring around its target's box: a dark band outside a light one, so it shows on a
+/// light and on a dark background alike. It draws in design space, whatever its target's
+/// parent does, and nothing while its target is not shown.
+class HighlightRing : public engine::Node {
+public:
+    static HighlightRing* create() {
+        auto* ring = new HighlightRing();
+        ring->setName("keyHighlight");
+        ring->autorelease();
+        return ring;
+    }
+    void setTarget(engine::Node* target) { m_target = target; }
+
+    void draw(engine::DrawList& list, const engine::AffineTransform&, float) const override {
+        if (!m_target || !shownOnScreen(m_target.get())) return;
+        const engine::Rect box = m_target->getWorldBoundingBox();
+        constexpr float kLight = 6, kDark = 6, kGap = 2;
+        band(list, box, kGap, kLight, 1.0f, 0.85f, 0.0f); // bright yellow next to the thing
+        band(list, box, kGap + kLight, kDark, 0.05f, 0.05f, 0.15f);
+    }
+
+private:
+    // Four flat quads of `width` around `box`, `out` points outside it.
+    static void band(engine::DrawList& list, const engine::Rect& box, float out, float width, float r,
+                     float g, float b) {
+        const float x0 = box.getMinX() - out - width, x1 = box.getMaxX() + out + width;
+        const float y0 = box.getMinY() - out - width, y1 = box.getMaxY() + out + width;
+        const engine::Rect sides[4] = {
+            {x0, y0, x1 - x0, width},                             // bottom
+            {x0, y1 - width, x1 - x0, width},                     // top
+            {x0, y0 + width, width, y1 - y0 - 2 * width},         // left
+            {x1 - width, y0 + width, width, y1 - y0 - 2 * width}, // right
+        };
+        for (const engine::Rect& s : sides) {
+            engine::DrawQuad& q = list.addRect(engine::AffineTransform(), s);
+            q.r = r, q.g = g, q.b = b, q.a = 1;
+        }
+    }
+
+    engine::RefPtr<engine::Node> m_target;
+};
+
+namespace {
+engine::Scene* runningScene() {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getRunningScene() : nullptr;
+}
+
+engine::Vec2 middle(const TapTarget& t) {
+    return {t.box.getMidX(), t.box.getMidY()};
+}
+
+size_t indexOf(const TapTargets& targets, const engine::Node* node) {
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].node.get() == node) return i;
+    return targets.size();
+}
+
+// The nearest target in direction (dx, dy) from `from`: distance along the direction, with
+// the sideways distance counted twice, so the thing straight above wins over one far aside;
+// `from` itself when nothing lies that way.
+size_t nearestToward(const TapTargets& targets, size_t from, float dx, float dy) {
+    const engine::Vec2 start = middle(targets[from]);
+    size_t best = from;
+    float bestScore = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const engine::Vec2 p = middle(targets[i]);
+        const float along = (p.x - start.x) * dx + (p.y - start.y) * dy;
+        if (i == from || along <= 0) continue;
+        const float aside = std::fabs((p.x - start.x) * dy - (p.y - start.y) * dx);
+        const float score = along + 2 * aside;
+        if (best == from || score < bestScore) best = i, bestScore = score;
+    }
+    return best;
+}
+} // namespace
+
+KeyHighlight::KeyHighlight() = default;
+KeyHighlight::~KeyHighlight() {
+    reset();
+}
+
+size_t KeyHighlight::choose(const TapTargets& targets) {
+    engine::Scene* scene = runningScene();
+    engine::Node* likely = likelyTapTargetOnShow(scene);
+    const size_t likelyAt = indexOf(targets, likely);
+    const bool likelyNew = likelyAt < targets.size() && likely != m_likelyListed.get();
+    m_likelyListed = likelyAt < targets.size() ? likely : nullptr;
+    if (likelyNew) return likelyAt;
+    const size_t at = indexOf(targets, m_current.get());
+    if (at < targets.size()) return at;
+    return std::min(m_index, targets.size() - 1);
+}
+
+void KeyHighlight::update() {
+    if (!m_active) return;
+    engine::Scene* scene = runningScene();
+    const TapTargets targets = tapTargetsOnShow(scene);
+    if (scene != m_scene) {
+        // A new screen: its ring, and the highlight starts again from its likely target.
+        if (m_ring && m_ring->getParent()) m_ring->removeFromParent();
+        m_ring = nullptr;
+        m_scene = nullptr;
+        m_current = nullptr;
+        m_likelyListed = nullptr;
+        m_index = 0;
+    }
+    if (targets.empty()) {
+        if (m_ring) m_ring->setTarget(nullptr);
+        return;
+    }
+    m_index = choose(targets);
+    m_current = targets[m_index].node;
+    if (!m_ring && scene && !dynamic_cast<engine::TransitionScene*>(scene)) {
+        m_ring = HighlightRing::create();
+        scene->addChild(m_ring.get(), INT_MAX);
+        m_scene = scene;
+    }
+    if (m_ring) m_ring->setTarget(m_current.get());
+}
+
+void KeyHighlight::move(HighlightMove where) {
+    const bool wasActive = m_active;
+    m_active = true;
+    update();
+    // The first key shows the highlight where it starts.
+    if (!wasActive || !m_current) return;
+    const TapTargets targets = tapTargetsOnShow(runningScene());
+    const size_t at = indexOf(targets, m_current.get());
+    if (at >= targets.size()) return;
+    const size_t n = targets.size();
+    size_t to = at;
+    switch (where) {
+    case HighlightMove::Next:
+        to = (at + 1) % n;
+        break;
+    case HighlightMove::Previous:
+        to = (at + n - 1) % n;
+        break;
+    // Along a line the arrows follow the reading order (so that one arrow key reaches every
+    // thing); in Arabic the line runs right to left.
+    case HighlightMove::Left:
+        to = readsRightToLeft() ? (at + 1) % n : (at + n - 1) % n;
+        break;
+    case HighlightMove::Right:
+        to = readsRightToLeft() ? (at + n - 1) % n : (at + 1) % n;
+        break;
+    case HighlightMove::Up:
+        to = nearestToward(targets, at, 0, 1);
+        break;
+    case HighlightMove::Down:
+        to = nearestToward(targets, at, 0, -1);
+        break;
+    }
+    m_index = to;
+    m_current = targets[to].node;
+    if (m_ring) m_ring->setTarget(m_current.get());
+}
+
+std::optional<engine::Vec2> KeyHighlight::pressPoint() {
+    m_active = true;
+    update();
+    const TapTargets targets = tapTargetsOnShow(runningScene());
+    const size_t at = indexOf(targets, m_current.get());
+    return tapPoint(targets, at);
+}
+
+void KeyHighlight::reset() {
+    if (m_ring && m_ring->getParent()) m_ring->removeFromParent();
+    m_ring = nullptr;
+    m_scene = nullptr;
+    m_current = nullptr;
+    m_likelyListed = nullptr;
+    m_index = 0;
+    m_active = false;
+}
+
+} // namespace game
