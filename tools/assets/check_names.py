@@ -33,6 +33,7 @@ PATTERNS = {
     "Tital_Mulvet_%d.png": range(1, 6),
     "Tital_Plimsa_%d.png": range(1, 9),
     "ph3_Item%d.png": range(1, 10),
+    "child_%d.png": range(1, 31),
     "ph3_Item%d_shadow.png": range(1, 3),
     "sound_%d.mp3": range(1, 16),
     "%d.mp3": range(1, 7),

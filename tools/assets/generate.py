@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates every data file of the game into one folder.
 
-Each generator module in this folder (pictures, page_icons, skeletons, particles, sounds, languages, strings) has a
+Each generator module in this folder (pictures, page_icons, corner, children, skeletons, particles, sounds, languages, strings) has a
 function generate(out_dir, manifest) that writes its files and records each one in the manifest
 with add(manifest, name, description, made). The output is byte-for-byte the same on every run.
 
@@ -16,7 +16,7 @@ import json
 import os
 import sys
 
-MODULES = ["pictures", "page_icons", "corner", "skeletons", "particles", "sounds", "languages", "strings"]
+MODULES = ["pictures", "page_icons", "corner", "children", "skeletons", "particles", "sounds", "languages", "strings"]
 
 
 def add(manifest, name, description, made=None):

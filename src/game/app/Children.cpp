@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
+#include "game/app/FileNames.h"
 #include "game/app/ScreenRegistry.h"
 
 namespace game {
@@ -109,6 +110,25 @@ int currentChild() {
     const std::vector<Child> list = children();
     const int stored = device().getIntegerForKey(kCurrentKey, 0);
     return slotTaken(list, stored) ? stored : list.front().slot;
+}
+
+int currentPicture() {
+    const int slot = currentChild();
+    for (const Child& c : children())
+        if (c.slot == slot) return c.picture;
+    return 1;
+}
+
+std::string childPictureFile(int picture) {
+    return fileName("child_%d.png", std::clamp(picture, 1, kChildPictures));
+}
+
+std::vector<int> freePictures() {
+    const std::vector<Child> list = children();
+    std::vector<int> free;
+    for (int picture = 1; picture <= kChildPictures; ++picture)
+        if (!pictureTaken(list, picture)) free.push_back(picture);
+    return free;
 }
 
 void switchChild(int slot) {

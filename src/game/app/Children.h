@@ -38,6 +38,12 @@ std::string childFolder(int slot);
 std::vector<Child> children();
 /// The current child's slot.
 int currentChild();
+/// The current child's picture number.
+int currentPicture();
+/// The picture file of a picture number (1..kChildPictures).
+std::string childPictureFile(int picture);
+/// The picture numbers no child has, in order.
+std::vector<int> freePictures();
 
 /// Makes `slot` the current child: the leaving child's store is flushed and written (the
 /// background writer waited for) before the next child's file is read. An unknown slot is

@@ -9,6 +9,8 @@
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/Children.h"
+#include "game/app/ScreenRegistry.h"
+#include "game/screens/ChildPicker.h"
 #include "game/app/FileNames.h"
 #include "game/app/EasierRounds.h"
 #include "game/app/Globals.h"
@@ -71,6 +73,10 @@ constexpr float kSwitchY = 135;
 constexpr float kSaveNoticeY = 84, kSaveNoticeWidth = 840;
 const engine::Color3B kWarningInk{176, 36, 24};
 const char* const kSaveNoticeText = "Progress cannot be saved on this device";
+// The child's controls along the top, left of the title and above the column pictures: the
+// picture, then add and remove, each 75 design units across.
+constexpr float kChildControlsY = 688, kChildButtonX = 100, kAddButtonX = 180, kRemoveButtonX = 260;
+constexpr float kChildButtonSide = 75, kChildPictureSide = 160, kControlScale = 0.78f;
 
 std::string rowName(const char* member, int phase) {
     return "rows[" + std::to_string(phase - 1) + "]." + member;
@@ -107,6 +113,7 @@ bool GrownUpsCorner::init() {
 
     buildSwitches(items);
     buildSaveNotice();
+    buildChildControls(items);
 
     auto tapped = [this](engine::Ref*) { closeCorner(); };
     closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
@@ -243,6 +250,98 @@ void GrownUpsCorner::buildSaveNotice() {
     schedule(look, kSaveCheckInterval, engine::kRepeatForever, 0, "saveCheck");
 }
 
+void GrownUpsCorner::buildChildControls(std::vector<engine::MenuItem*>& items) {
+    m_childAtOpen = game::currentChild();
+    m_childrenAtOpen = game::children().size();
+    auto button = [&](const std::string& picture, const char* name, float x, float scale, auto tapped) {
+        auto* item = engine::MenuItemImage::create(picture, picture, tapped);
+        item->setName(name);
+        item->setScale(designScale() * scale);
+        item->setPosition(designX(x), designY(kChildControlsY));
+        items.push_back(item);
+        return item;
+    };
+    childButton = button(game::childPictureFile(game::currentPicture()), "childButton", kChildButtonX,
+                         kChildButtonSide / kChildPictureSide, [this](engine::Ref*) { pickChild(); });
+    addButton = button("Child_Add.png", "addButton", kAddButtonX, kControlScale,
+                       [this](engine::Ref*) { addNewChild(); });
+    removeButton = button("Child_Remove.png", "removeButton", kRemoveButtonX, kControlScale,
+                          [this](engine::Ref*) { askRemove(); });
+    removeConfirmButton = button("Corner_Confirm.png", "removeConfirmButton", kRemoveButtonX, kControlScale,
+                                 [this](engine::Ref*) { confirmRemove(); });
+    showChild();
+}
+
+void GrownUpsCorner::showChild() {
+    const std::string picture = game::childPictureFile(game::currentPicture());
+    childButton->setNormalImage(picture);
+    childButton->setSelectedImage(picture);
+    const size_t count = game::children().size();
+    addButton->setVisible(count < static_cast<size_t>(game::kChildPictures));
+    addButton->setEnabled(count < static_cast<size_t>(game::kChildPictures));
+    unschedule("removeEnable");
+    unschedule("removeTimeOut");
+    removeButton->setVisible(count > 1);
+    removeButton->setEnabled(count > 1);
+    removeConfirmButton->setVisible(false);
+    removeConfirmButton->setEnabled(false);
+    for (int phase = 1; phase <= kPhases; ++phase)
+        showRecord(phase);
+    for (int i = 0; i < kSwitches; ++i)
+        showSwitch(i);
+}
+
+void GrownUpsCorner::openPicker(std::vector<int> pictures, int ringed, std::function<void(int)> picked) {
+    if (picker) return;
+    audio::engine().playEffect("Other button.mp3", false);
+    cancelReset();
+    picker =
+        ChildPicker::open(this, std::move(pictures), ringed, std::move(picked), [this] { picker = nullptr; });
+}
+
+void GrownUpsCorner::pickChild() {
+    const std::vector<game::Child> list = game::children();
+    std::vector<int> pictures;
+    int ringed = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        pictures.push_back(list[i].picture);
+        if (list[i].slot == game::currentChild()) ringed = static_cast<int>(i);
+    }
+    openPicker(pictures, ringed, [this, list](int index) {
+        game::switchChild(list[static_cast<size_t>(index)].slot);
+        showChild();
+    });
+}
+
+void GrownUpsCorner::addNewChild() {
+    const std::vector<int> free = game::freePictures();
+    openPicker(free, -1, [this, free](int index) {
+        const int slot = game::addChild(free[static_cast<size_t>(index)]);
+        if (slot > 0) game::switchChild(slot);
+        engine::log("Grown-ups' corner: a child is added in slot %d", slot);
+        showChild();
+    });
+}
+
+void GrownUpsCorner::askRemove() {
+    cancelReset();
+    audio::engine().playEffect("Other button.mp3", false);
+    removeButton->setVisible(false);
+    removeButton->setEnabled(false);
+    removeConfirmButton->setVisible(true);
+    // As the record's reset: a quick second tap on the same spot is not yet a confirmation.
+    engine::MenuItemImage* confirm = removeConfirmButton;
+    scheduleOnce([confirm](float) { confirm->setEnabled(true); }, kConfirmDelay, "removeEnable");
+    scheduleOnce([this](float) { showChild(); }, kConfirmTimeout, "removeTimeOut");
+}
+
+void GrownUpsCorner::confirmRemove() {
+    audio::engine().playEffect("Other button.mp3", false);
+    const int slot = game::currentChild();
+    if (game::removeChild(slot)) engine::log("Grown-ups' corner: the child in slot %d is removed", slot);
+    showChild();
+}
+
 void GrownUpsCorner::showSwitch(int which) {
     const char* picture = kSwitchRows[which].read() ? "Corner_Switch_On.png" : "Corner_Switch_Off.png";
     switches[which].button->setNormalImage(picture);
@@ -294,11 +393,21 @@ void GrownUpsCorner::cancelReset() {
 }
 
 void GrownUpsCorner::closeCorner() {
+    if (picker) {
+        picker->close();
+        return;
+    }
     if (m_closing) return;
     m_closing = true;
     audio::engine().playEffect("Other button.mp3", false);
     engine::RefPtr<GrownUpsCorner> keep(this);
     std::function<void()> closed = m_closed;
+    const bool childChanged =
+        game::currentChild() != m_childAtOpen || game::children().size() != m_childrenAtOpen;
     removeFromParent();
     if (closed) closed();
+    // Another child, or a picture button that comes or goes: the title is built again for them.
+    if (childChanged)
+        if (engine::Scene* title = game::makeScreen("Main_screen"))
+            engine::Director::getInstance()->replaceScene(title);
 }

@@ -2,9 +2,11 @@
 // with what the child has done, as pictures and numbers (highest progress step, rounds played,
 // rounds right at the first try, largest number answered right, day last played), and a
 // button that clears one phase's record after a second, confirming tap. Along the bottom, the
-// switches of the help after a mistake: counting together, and easier rounds. Under them, while
-// the store's flushes fail (a read-only or full folder), a line saying that progress cannot be
-// saved on this device.
+// switches of the help after a mistake: counting together, and easier rounds. At its top, the
+// child whose record and switches these are, by their picture (a tap picks another child), and
+// buttons to add a child and to remove this one (after a second, confirming tap; never the last). Under them,
+// while the store's flushes fail (a read-only or full folder), a line saying that progress cannot be saved on
+// this device.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "game/app/ScreenLayer.h"
+
+class ChildPicker;
 
 class GrownUpsCorner : public game::ScreenLayer {
 public:
@@ -67,6 +71,24 @@ public:
     /// Turns switch `which` over and stores it.
     void flipSwitch(int which);
 
+    /// The shown child's picture; a tap shows every child's to pick another.
+    engine::MenuItemImage* childButton = nullptr;
+    /// Adds a child with a picture chosen from those not used (hidden when every one is).
+    engine::MenuItemImage* addButton = nullptr;
+    /// Removes the shown child after removeConfirmButton's tap (hidden with one child).
+    engine::MenuItemImage* removeButton = nullptr;
+    engine::MenuItemImage* removeConfirmButton = nullptr;
+    /// The children's pictures while one is being picked.
+    ChildPicker* picker = nullptr;
+    /// Shows the children's pictures; a pick makes that child the one shown (and current).
+    void pickChild();
+    /// Shows the pictures no child has; a pick adds a child with it and shows them.
+    void addNewChild();
+    /// Shows the confirm button in place of the remove button (usable after a moment).
+    void askRemove();
+    /// Removes the shown child; the first one left is shown.
+    void confirmRemove();
+
     /// "Progress cannot be saved on this device", shown while the store's last flush failed.
     engine::Label* saveNotice = nullptr;
     /// Seconds between two looks at whether the store's flushes are written.
@@ -81,8 +103,15 @@ private:
     void showRecord(int phase);
     void buildSwitches(std::vector<engine::MenuItem*>& items);
     void showSwitch(int which);
+    void buildChildControls(std::vector<engine::MenuItem*>& items);
+    /// Shows the current child's picture, record and switches, and which buttons apply.
+    void showChild();
+    void openPicker(std::vector<int> pictures, int ringed, std::function<void(int)> picked);
     void buildSaveNotice();
 
     std::function<void()> m_closed;
+    // What the title screen was built for: a different current child or count rebuilds it.
+    int m_childAtOpen = 0;
+    size_t m_childrenAtOpen = 0;
     bool m_closing = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/Children.h"
+#include "game/screens/ChildPicker.h"
 #include "game/app/FileNames.h"
 #include "game/app/Globals.h"
 #include "game/app/LanguageSelection.h"
@@ -35,6 +36,8 @@ const engine::Vec2 kBackingHome{536, 559};
 const float kEntryWaits[16] = {0,    0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f,
                                0.9f, 1.0f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.8f};
 constexpr int kEnglish = 10;
+// The child's picture button: its side on screen and in the picture, in design units.
+constexpr float kChildButtonSide = 100, kChildPictureSide = 160;
 
 // A uniform fraction in [0, 1): a 32-bit draw divided by 2^32.
 float fraction() {
@@ -86,6 +89,7 @@ bool Main_screen::init() {
     buildScenery();
     buildTitle();
     buildLiveliness();
+    buildChildButton();
 
     schedule([this](float) { boy_animation(); }, 2.0f, engine::kRepeatForever, 2.0f, "boy_animation");
     schedule([this](float) { girl_animation(); }, 2.0f, engine::kRepeatForever, 2.0f, "girl_animation");
@@ -190,6 +194,34 @@ void Main_screen::buildScenery() {
         redCubes[i] = place(engine::Sprite::create("Main_Screen_Red_Cube.png"), game::indexed("redCubes", i),
                             {designX(red[i].x), designY(red[i].y)}, sx, sy);
     reorderChild(redCubes[0], 2);
+}
+
+void Main_screen::buildChildButton() {
+    if (game::children().size() < 2) return;
+    // On the hill at the right, clear of the title, the buttons and the characters; 100 design
+    // units across.
+    ZB_ADD_NAMED(this, game::childPictureFile(game::currentPicture()), childButton,
+                 engine::Vec2(designX(944) + I5_Width, designY(420)), 5);
+    childButton->setScale(designScale() * kChildButtonSide / kChildPictureSide);
+}
+
+void Main_screen::openChildPicker() {
+    const std::vector<game::Child> list = game::children();
+    const int current = game::currentChild();
+    std::vector<int> pictures;
+    int ringed = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        pictures.push_back(list[i].picture);
+        if (list[i].slot == current) ringed = static_cast<int>(i);
+    }
+    audio::engine().playEffect("Other button.mp3", false);
+    childPicker = ChildPicker::open(
+        this, pictures, ringed,
+        [list, current](int index) {
+            const int slot = list[static_cast<size_t>(index)].slot;
+            if (slot != current) game::pickChild(slot);
+        },
+        [this] { childPicker = nullptr; });
 }
 
 void Main_screen::buildTitle() {
@@ -425,7 +457,12 @@ void Main_screen::level_screen_view() {
 
 void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     storeTouchLocation(touches);
-    if (isMultiLanguagePopupOpen || grownUpsLayer) return;
+    if (isMultiLanguagePopupOpen || grownUpsLayer || childPicker) return;
+
+    if (holds(childButton, touchLocation)) {
+        openChildPicker();
+        return;
+    }
 
     // Kept as it is: every touch logs the corner boy's animation names.
     PrintAllAnimation(cornerBoy);
@@ -483,6 +520,10 @@ bool Main_screen::popupIsChild() const {
 }
 
 void Main_screen::onBackKey() {
+    if (childPicker) {
+        childPicker->close();
+        return;
+    }
     if (grownUpsLayer) {
         closeGrownUps();
         return;

@@ -11,6 +11,8 @@
 #include "particles/ParticleSystem.h"
 #include "skeleton/SkeletonAnimation.h"
 
+class ChildPicker;
+
 class Main_screen : public game::ScreenLayer {
 public:
     ZB_SCREEN_FACTORY(Main_screen)
@@ -62,6 +64,8 @@ public:
     void openGrownUpsCorner();
     /// Closes the gate or the corner, whichever is open, as its close button does.
     void closeGrownUps();
+    /// Shows every child's picture to pick from; a pick builds the title again for that child.
+    void openChildPicker();
 
     engine::Sprite* background = nullptr;
     engine::Sprite* foreground = nullptr;
@@ -70,6 +74,10 @@ public:
     engine::Sprite* cloud3 = nullptr;
     engine::Sprite* playButton = nullptr;
     engine::Sprite* languageButton = nullptr;
+    /// The current child's picture, shown when the device has two children or more.
+    engine::Sprite* childButton = nullptr;
+    /// The children's pictures while they are shown to pick from.
+    ChildPicker* childPicker = nullptr;
     engine::Sprite* sandTub = nullptr;
     engine::Sprite* cube = nullptr;
     engine::Sprite* greenCubes[3] = {};
@@ -117,6 +125,8 @@ private:
     void buildTitle();
     /// The sparkle, the backing's blink, the parachutes and the characters.
     void buildLiveliness();
+    /// The current child's picture, with two children or more.
+    void buildChildButton();
     /// One skeletal character in its looping animation.
     skeleton::SkeletonAnimation* buildCharacter(const char* json, const char* atlas, const char* name,
                                                 engine::Vec2 pos, float scale, const char* animation);

@@ -354,3 +354,43 @@ TEST(Children, TheSimulatorsChildAndSetOptionsGoToTheRightFiles) {
         EXPECT_FALSE(onDisk(childFile(data.path(), 1)).count("LearnPhase2_Rounds"));
     }
 }
+
+// The title screen shows the current child's picture only with two children or more; its
+// picker pages through thirty, every picture a target of at least 90 design units, and a pick
+// builds the title again for that child.
+TEST(Children, TheTitlesPickerPagesThroughThirtyChildrenAndAPickSwitches) {
+    zbtest::TempDir data;
+    headless::Simulator sim(optionsFor(data.path()));
+    ASSERT_TRUE(zbtest::started(sim));
+    run(sim, "wait 3.5\n");
+    EXPECT_EQ(sim.findNode("childButton"), nullptr) << "one child: no picture button";
+    for (int picture : game::freePictures())
+        game::addChild(picture);
+    ASSERT_EQ(static_cast<int>(game::children().size()), game::kChildPictures);
+    run(sim, "child 1\nwait 2.5\n");
+    ASSERT_NE(sim.findNode("childButton"), nullptr);
+    ASSERT_TRUE(sim.tapNode("childButton"));
+    auto shown = [&](const std::string& name) {
+        engine::Node* n = sim.findNode(name);
+        return n && n->isVisible();
+    };
+    for (int i = 0; i < 15; ++i) {
+        const std::string name = "pictureButtons[" + std::to_string(i) + "]";
+        ASSERT_TRUE(shown(name)) << name;
+        const engine::Rect box = sim.findNode(name)->getWorldBoundingBox();
+        EXPECT_GE(box.size.width, 90.0f) << name;
+        EXPECT_GE(box.size.height, 90.0f) << name;
+    }
+    EXPECT_FALSE(shown("prevButton"));
+    ASSERT_TRUE(shown("nextButton"));
+    ASSERT_TRUE(sim.tapNode("nextButton"));
+    EXPECT_TRUE(shown("prevButton"));
+    EXPECT_FALSE(shown("nextButton")) << "thirty children are two pages";
+    ASSERT_TRUE(sim.tapNode("pictureButtons[14]"));
+    run(sim, "wait 2.5\n");
+    const game::Child last = game::children().back();
+    EXPECT_EQ(game::currentChild(), last.slot);
+    EXPECT_EQ(game::currentPicture(), last.picture);
+    EXPECT_EQ(sim.findNode("pictureButtons[0]"), nullptr) << "the picker is gone with the old title";
+    ASSERT_NE(sim.findNode("childButton"), nullptr);
+}

@@ -588,3 +588,59 @@ TEST(ShareGate, TheHostIsAskedToShareOnlyAfterTheRightAnswer) {
 }
 
 } // namespace
+
+// The corner's children: with one child there is nothing to remove; a child added with a free
+// picture becomes the one shown, each child's record shows apart, a removal waits for its
+// confirmation and deletes the child's file, and the title is built again on the way out.
+TEST(GrownUpsCorner, ChildrenAreAddedShownApartAndRemovedAfterAConfirmation) {
+    Title t(titleOptions());
+    game::LearningRecord::roundEnded(1, true, 4);
+    t.openPanel();
+    t.openGate();
+    t.answer();
+    GrownUpsCorner* c = t.corner();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->removeButton->isVisible()) << "the last child cannot be removed";
+    EXPECT_EQ(c->rows[0].rounds->getString(), "1");
+
+    ASSERT_TRUE(t.sim.tapNode("addButton"));
+    ASSERT_NE(c->picker, nullptr);
+    ASSERT_TRUE(t.sim.tapNode("pictureButtons[0]"));
+    EXPECT_EQ(c->picker, nullptr);
+    ASSERT_EQ(game::children().size(), 2u);
+    EXPECT_EQ(game::currentChild(), 2);
+    EXPECT_EQ(game::currentPicture(), 2) << "the first picture no child had";
+    EXPECT_EQ(c->rows[0].rounds->getString(), "0") << "the new child's own record";
+    EXPECT_TRUE(c->removeButton->isVisible());
+
+    // Back to the first child through the corner's picker, and to the second again.
+    ASSERT_TRUE(t.sim.tapNode("childButton"));
+    ASSERT_TRUE(t.sim.tapNode("pictureButtons[0]"));
+    EXPECT_EQ(game::currentChild(), 1);
+    EXPECT_EQ(c->rows[0].rounds->getString(), "1");
+    ASSERT_TRUE(t.sim.tapNode("childButton"));
+    ASSERT_TRUE(t.sim.tapNode("pictureButtons[1]"));
+    EXPECT_EQ(game::currentChild(), 2);
+    game::childStore().flush();
+    const std::string file = game::childStore().filePath();
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(t.sim.tapNode("removeButton"));
+    // A quick second tap on the same place is not yet the confirmation.
+    ASSERT_TRUE(t.sim.tapNode("removeConfirmButton"));
+    EXPECT_EQ(game::children().size(), 2u);
+    t.sim.wait(GrownUpsCorner::kConfirmDelay + 0.1);
+    ASSERT_TRUE(t.sim.tapNode("removeConfirmButton"));
+    EXPECT_EQ(game::children().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(game::currentChild(), 1);
+    EXPECT_EQ(c->rows[0].rounds->getString(), "1");
+    EXPECT_FALSE(c->removeButton->isVisible());
+
+    // A child added and kept: the title built again shows the picture button.
+    ASSERT_TRUE(t.sim.tapNode("addButton"));
+    ASSERT_TRUE(t.sim.tapNode("pictureButtons[3]"));
+    ASSERT_TRUE(t.sim.tapNode("closeButton"));
+    t.sim.wait(2.0);
+    EXPECT_NE(t.sim.findNode("childButton"), nullptr);
+}
