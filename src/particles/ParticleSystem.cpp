@@ -19,8 +19,10 @@ namespace {
 // the same particles, and no system touches the engine's random source.
 std::atomic<uint32_t> g_seedSerial{0};
 
-// Particles alive in all systems together (all of them step on the game thread).
+// Particles alive in all systems together and the area they may cover (all of them step on
+// the game thread).
 size_t g_alive = 0;
+double g_area = 0;
 // The files whose emission the bound on particles alive has stopped, logged once each.
 std::set<std::string> g_stoppedFiles;
 
@@ -44,7 +46,7 @@ const char* positionTypeName(ParticleSystem::PositionType t) {
 
 ParticleSystem::ParticleSystem() : m_rng(nextSeed()) {}
 ParticleSystem::~ParticleSystem() {
-    g_alive -= m_particles.size();
+    dropParticles([](const Particle&) { return true; });
 }
 
 void ParticleSystem::resetSeeds() {
@@ -55,8 +57,15 @@ size_t ParticleSystem::particlesAlive() {
     return g_alive;
 }
 
+double ParticleSystem::areaAlive() {
+    return g_area;
+}
+
 template <class Pred> void ParticleSystem::dropParticles(Pred gone) {
+    for (const Particle& p : m_particles)
+        if (gone(p)) g_area -= p.area;
     g_alive -= std::erase_if(m_particles, gone);
+    if (g_alive == 0) g_area = 0; // no rounding left over
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -107,7 +116,7 @@ engine::Vec2 ParticleSystem::currentOrigin() const {
     return {0, 0};
 }
 
-void ParticleSystem::emit() {
+bool ParticleSystem::emit() {
     const EmitterConfig& c = m_config;
     Particle p;
     p.origin = currentOrigin();
@@ -144,10 +153,15 @@ void ParticleSystem::emit() {
     if (c.endSize.value != kSameAsStart) p.sizeRate = (std::max(0.0f, vary(c.endSize)) - p.size) / life;
     p.rotation = vary(c.startSpin);
     p.rotationRate = (vary(c.endSpin) - p.rotation) / life;
+    const float largest = std::max(p.size, p.size + p.sizeRate * life);
+    p.area = largest * largest;
+    if (g_alive >= kMaxParticlesAlive || g_area + p.area > kMaxAreaAlive) return false;
     if (p.life > 0) {
         m_particles.push_back(p);
         ++g_alive;
+        g_area += p.area;
     }
+    return true;
 }
 
 void ParticleSystem::step(Particle& p, float dt) const {
@@ -187,16 +201,15 @@ void ParticleSystem::update(float dt) {
             m_emitCounter += dt;
             // A little slack so that frames adding up to an interval emit on time.
             while (m_particles.size() < max && m_emitCounter + 1e-6 >= interval) {
-                if (g_alive >= kMaxParticlesAlive) {
+                if (!emit()) {
                     // What is not emitted now is not owed: no burst follows once others end.
                     m_emitCounter = 0;
                     if (g_stoppedFiles.insert(m_file).second)
-                        engine::log("particles '%s': %zu particles are alive in all systems, the most there "
-                                    "may be; it emits none until some end",
-                                    m_file.c_str(), kMaxParticlesAlive);
+                        engine::log("particles '%s': the particles alive in all systems are at their bound "
+                                    "(%zu, or %g square units); it emits none until some end",
+                                    m_file.c_str(), kMaxParticlesAlive, kMaxAreaAlive);
                     break;
                 }
-                emit();
                 m_emitCounter -= interval;
             }
         }

@@ -65,12 +65,17 @@ public:
     /// that runs look alike).
     static void resetSeeds();
 
-    /// The most particles alive at once in all systems together: effects that pile up (made
-    /// faster than they end) cost no more than this. While it is reached no system emits; each
-    /// file this stops is logged once.
+    /// The most particles alive at once in all systems together, and the most square units
+    /// they may cover (each counted at the larger of its start and end size, which bounds it
+    /// over its life; 500 particles 32 across): effects that pile up (made faster than they
+    /// end) cost no more than this to step and to draw. While either is reached no system
+    /// emits; each file this stops is logged once.
     static constexpr size_t kMaxParticlesAlive = 500;
+    static constexpr double kMaxAreaAlive = 500.0 * 32 * 32;
     /// The particles alive now in all systems together.
     static size_t particlesAlive();
+    /// The square units they may cover.
+    static double areaAlive();
 
     void onEnter() override;
     void update(float dt) override;
@@ -93,9 +98,12 @@ private:
         float color[4] = {}, colorRate[4] = {};
         float size = 0, sizeRate = 0, rotation = 0, rotationRate = 0;
         float life = 0;
+        float area = 0; ///< the most square units it covers over its life
     };
 
-    void emit();
+    /// Makes a particle; false, with nothing made, when the particles alive in all systems
+    /// have no room for it.
+    bool emit();
     /// Drops every particle for which `gone` is true.
     template <class Pred> void dropParticles(Pred gone);
     void step(Particle& p, float dt) const;

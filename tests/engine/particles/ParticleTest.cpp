@@ -299,47 +299,65 @@ TEST_F(ParticleTest, BrokenFilesGiveAnEmptySystemAndALogLine) {
 }
 
 TEST_F(ParticleTest, SystemsThatPileUpShareOneBoundOnParticlesAlive) {
-    // A file at every limit but its count: 200 particles, 1000 a second, each living 10 s and
-    // 64 across, for ever.
+    // Files at every limit but their count: 200 particles, 1000 a second, each living 10 s,
+    // for ever. Small ones meet the bound on particles alive; 64 units across, each counts
+    // 4096 square units and they meet the bound on the area first (125 of them).
+    struct Case {
+        const char* name;
+        int size;
+        size_t bound;
+    } cases[] = {{"2 across", 2, ParticleSystem::kMaxParticlesAlive},
+                 {"64 across", 64, static_cast<size_t>(ParticleSystem::kMaxAreaAlive / (64 * 64))}};
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("zb_particle_bound_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "most.plist")
-        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key><integer>200</integer>"
-           "<key>emissionRate</key><real>1000</real><key>particleLifespan</key><real>10</real>"
-           "<key>startParticleSize</key><real>64</real></dict></plist>";
     engine::FileUtils::getInstance().setAssetRoot(dir.string());
-    ASSERT_EQ(ParticleSystem::particlesAlive(), 0u); // every earlier system gave its share back
-    std::vector<ParticleSystem*> systems;
-    size_t most = 0;
-    for (int i = 0; i < 5; ++i) {
-        systems.push_back(place("most.plist"));
-        ASSERT_TRUE(systems.back()->isLoaded());
-        for (int f = 0; f < 60; ++f) {
-            frames(1);
-            most = std::max(most, ParticleSystem::particlesAlive());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = "most" + std::to_string(c.size) + ".plist";
+        std::ofstream(dir / file)
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>"
+               "<integer>200</integer><key>emissionRate</key><real>1000</real>"
+               "<key>particleLifespan</key><real>10</real><key>startParticleSize</key><real>"
+            << c.size << "</real></dict></plist>";
+        ASSERT_EQ(ParticleSystem::particlesAlive(), 0u); // every earlier system gave its share back
+        events.clear();
+        std::vector<ParticleSystem*> systems;
+        size_t most = 0;
+        for (int i = 0; i < 5; ++i) {
+            systems.push_back(place(file.c_str()));
+            ASSERT_TRUE(systems.back()->isLoaded());
+            for (int f = 0; f < 60; ++f) {
+                frames(1);
+                most = std::max(most, ParticleSystem::particlesAlive());
+            }
         }
+        EXPECT_EQ(most, c.bound);
+        EXPECT_LE(ParticleSystem::areaAlive(), ParticleSystem::kMaxAreaAlive);
+        // The first ones filled it in turn; the last emitted nothing.
+        EXPECT_EQ(systems[0]->getParticleCount(), std::min<size_t>(200, c.bound));
+        EXPECT_EQ(systems[4]->getParticleCount(), 0u);
+        auto lines = logLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(
+            lines[0].find("particles '" + file + "': the particles alive in all systems are at their bound"),
+            std::string::npos)
+            << lines[0];
+        // A system that goes gives its share back, and the others emit again.
+        const size_t first = systems[0]->getParticleCount();
+        systems[0]->removeFromParent();
+        frames(60);
+        EXPECT_EQ(ParticleSystem::particlesAlive(), c.bound);
+        EXPECT_EQ(systems[1]->getParticleCount() + systems[2]->getParticleCount() +
+                      systems[3]->getParticleCount() + systems[4]->getParticleCount(),
+                  c.bound);
+        EXPECT_GT(first, 0u);
+        for (ParticleSystem* ps : systems)
+            ps->removeFromParent();
+        frames(1);
+        EXPECT_EQ(ParticleSystem::particlesAlive(), 0u);
+        EXPECT_EQ(ParticleSystem::areaAlive(), 0.0);
     }
-    EXPECT_EQ(most, ParticleSystem::kMaxParticlesAlive);
-    // The first three filled it (200, 200 and 100); the later ones emitted nothing.
-    EXPECT_EQ(systems[2]->getParticleCount(), 100u);
-    EXPECT_EQ(systems[3]->getParticleCount() + systems[4]->getParticleCount(), 0u);
-    auto lines = logLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("particles 'most.plist': 500 particles are alive in all systems"),
-              std::string::npos)
-        << lines[0];
-    // Systems that go give their share back, and the others emit again.
-    systems[0]->removeFromParent();
-    frames(60);
-    EXPECT_EQ(ParticleSystem::particlesAlive(), ParticleSystem::kMaxParticlesAlive);
-    EXPECT_EQ(systems[2]->getParticleCount() + systems[3]->getParticleCount() +
-                  systems[4]->getParticleCount(),
-              300u);
-    for (ParticleSystem* ps : systems)
-        ps->removeFromParent();
-    frames(1);
-    EXPECT_EQ(ParticleSystem::particlesAlive(), 0u);
     fs::remove_all(dir);
 }
 
