@@ -177,6 +177,23 @@ TEST_F(MonkeyTest, ALongRunWinsPhaseTwoRoundsUpToThreePiles) {
     EXPECT_GE(report.progressMax[DoneValOfPhase2], 3) << report.summary();
 }
 
+// With two children the title screen shows the current child's picture: the monkey's taps open
+// the picker and pick the other child, with every check holding.
+TEST_F(MonkeyTest, TwoChildrenBringThePickerAndItsTapsSwitchChildren) {
+    headless::Options o = options();
+    o.child = 2;
+    headless::Simulator sim(o);
+    ASSERT_TRUE(sim.startup(nullptr));
+    ASSERT_EQ(game::currentChild(), 2);
+    headless::Monkey monkey(sim, 1);
+    constexpr uint64_t kStretch = 1000, kBound = 40000;
+    for (uint64_t sent = 0; sent < kBound && game::currentChild() == 2; sent += kStretch) {
+        headless::MonkeyReport report = monkey.run(kStretch);
+        ASSERT_TRUE(report.ok) << report.summary();
+    }
+    EXPECT_EQ(game::currentChild(), 1) << "the picker's tap switches to the first child";
+}
+
 TEST_F(MonkeyTest, TapsFindSmallButtonsAndUseSeveralFingers) {
     headless::Simulator sim(options("MonkeyTestScreen"));
     ASSERT_TRUE(sim.startup(nullptr));
