@@ -3,6 +3,19 @@
 #include "engine/scene/Sprite.h"
 
 namespace game {
+namespace {
+MemberNameRecord* g_record = nullptr;
+} // namespace
+
+MemberNameRecord::MemberNameRecord() {
+    g_record = this;
+}
+MemberNameRecord::~MemberNameRecord() {
+    if (g_record == this) g_record = nullptr;
+}
+void recordMember(std::string name, std::function<engine::Node*()> node) {
+    if (g_record) g_record->m_members.push_back({std::move(name), std::move(node)});
+}
 
 std::string indexed(const char* member, int i) {
     return std::string(member) + "[" + std::to_string(i) + "]";

@@ -1,4 +1,5 @@
 #include "game/effects/HintAnimation.h"
+#include "game/app/NodeNames.h"
 
 #include "engine/actions/Actions.h"
 #include "game/app/Layout.h"
@@ -22,14 +23,14 @@ bool HintAnimation::init() {
     setTouchEnabled(true);
 
     hand = engine::Sprite::create("Indication_Hand.png");
-    hand->setName("hand");
+    ZB_NAME(hand);
     hand->setScale(designScale());
     hand->setPosition(kParked);
     addChild(hand);
     hand->setOpacity(0);
 
     ring = engine::Sprite::create("round-indication.png");
-    ring->setName("ring");
+    ZB_NAME(ring);
     ring->setScale(designScale());
     ring->setPosition(kParked);
     addChild(ring);

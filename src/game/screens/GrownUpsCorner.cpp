@@ -1,4 +1,5 @@
 #include "game/screens/GrownUpsCorner.h"
+#include "game/app/NodeNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -117,18 +118,18 @@ bool GrownUpsCorner::init() {
 
     auto tapped = [this](engine::Ref*) { closeCorner(); };
     closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
-    closeButton->setName("closeButton");
+    ZB_NAME(closeButton);
     closeButton->setTag(kCloseTag);
     closeButton->setScale(designScale());
     closeButton->setPosition(designX(930), designY(700));
     items.push_back(closeButton);
     cornerMenu = engine::Menu::create(items);
-    cornerMenu->setName("cornerMenu");
+    ZB_NAME(cornerMenu);
     cornerMenu->setPosition(0, 0);
     addChild(cornerMenu, 3);
 
     switchesArea = engine::Node::create();
-    switchesArea->setName("switchesArea");
+    ZB_NAME(switchesArea);
     switchesArea->setContentSize(engine::Size(designX(900), designY(110)));
     switchesArea->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     switchesArea->setPosition(designX(512), designY(135));

@@ -1,6 +1,7 @@
 // The level screen: the phase buttons slide in with their captions, one wobbles every three
 // seconds, and a tap on one starts its phase a second later.
 #include "game/screens/Level_screen.h"
+#include "game/app/NodeNames.h"
 
 #include "audio/AudioEngine.h"
 #include "engine/actions/Actions.h"
@@ -64,7 +65,7 @@ bool Level_screen::init() {
     First_Time_Hint = 0;
 
     particles = ParticleSetup::create();
-    particles->setName("particles");
+    ZB_NAME(particles);
     addChild(particles, 100);
 
     const float sx = designScaleX(), sy = designScaleY();
@@ -77,7 +78,7 @@ bool Level_screen::init() {
         background->setPosition(My_ScreenSize.width * 0.5f, My_ScreenSize.height * 0.5f);
         background->setScale(sx, sy);
     }
-    background->setName("background");
+    ZB_NAME(background);
     addChild(background, 0);
 
     level1Button = buildPhaseButton(1, {designX(-250), designY(299)}, {designX(179), designY(299)}, {150, 30},
@@ -88,7 +89,7 @@ bool Level_screen::init() {
                                     &level3Plate);
 
     backButton = engine::Sprite::create("Setting_Back.png");
-    backButton->setName("backButton");
+    ZB_NAME(backButton);
     backButton->setFlippedX(true);
     backButton->setScale(designScale());
     backButton->setPosition(designX(-250) - I5_Width, designY(705));
@@ -97,7 +98,7 @@ bool Level_screen::init() {
         engine::MoveTo::create(0.5f, engine::Vec2(designX(60) - I5_Width, designY(705)))));
 
     languageButton = engine::Sprite::create("Setting_Multi.png");
-    languageButton->setName("languageButton");
+    ZB_NAME(languageButton);
     languageButton->setAnchorPoint(engine::Vec2(0.5f, 0.1f));
     languageButton->setScale(designScale());
     languageButton->setPosition(designX(850) + I5_Width, designY(671));

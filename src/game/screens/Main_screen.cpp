@@ -110,9 +110,7 @@ bool Main_screen::init() {
 
 void Main_screen::buildScenery() {
     const float sx = designScaleX(), sy = designScaleY();
-    auto place = [this](engine::Sprite* s, const std::string& name, engine::Vec2 pos, float scaleX,
-                        float scaleY, int z = 0) {
-        s->setName(name);
+    auto place = [this](engine::Sprite* s, engine::Vec2 pos, float scaleX, float scaleY, int z = 0) {
         s->setPosition(pos);
         s->setScale(scaleX, scaleY);
         addChild(s, z);
@@ -124,75 +122,68 @@ void Main_screen::buildScenery() {
 
     float bgScaleX = isIphone5 ? 1 : sx, bgScaleY = isIphone5 ? 1 : sy;
     background = place(engine::Sprite::create(isIphone5 ? "Main_Screen_Bg1i5.png" : "Bg_main1.png"),
-                       "background", {designX(512), designY(384)}, bgScaleX, bgScaleY);
+                       {designX(512), designY(384)}, bgScaleX, bgScaleY);
+    ZB_NAME(background);
 
     // Each cloud drifts left and jumps back to where it started, for ever.
     struct Cloud {
         engine::Sprite** member;
-        const char* name;
         const char* image;
         engine::Vec2 from, to;
         float seconds;
     } clouds[] = {
-        {&cloud1,
-         "cloud1",
-         "Main_Screen_Cloud1.png",
-         {designX(1300), designY(720)},
-         {designX(-100), designY(710)},
-         20},
-        {&cloud2,
-         "cloud2",
-         "Main_Screen_Cloud2.png",
-         {designX(2000), designY(690)},
-         {designX(-100), designY(710)},
-         80},
-        {&cloud3,
-         "cloud3",
-         "Main_Screen_Cloud1.png",
-         {designX(1500), designY(550)},
-         {designX(-100), designY(550)},
-         30},
+        {&cloud1, "Main_Screen_Cloud1.png", {designX(1300), designY(720)}, {designX(-100), designY(710)}, 20},
+        {&cloud2, "Main_Screen_Cloud2.png", {designX(2000), designY(690)}, {designX(-100), designY(710)}, 80},
+        {&cloud3, "Main_Screen_Cloud1.png", {designX(1500), designY(550)}, {designX(-100), designY(550)}, 30},
     };
     for (const Cloud& c : clouds) {
-        *c.member = place(engine::Sprite::create(c.image), c.name, c.from, sx, sy);
+        *c.member = place(engine::Sprite::create(c.image), c.from, sx, sy);
         (*c.member)->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::MoveTo::create(c.seconds, c.to), engine::Place::create(c.from))));
     }
+    ZB_NAME(cloud1);
+    ZB_NAME(cloud2);
+    ZB_NAME(cloud3);
 
     foreground =
         place(engine::Sprite::create(isIphone5 ? "Main_Screen_Bg2i5.png" : "Main_Screen_Bg2ipad.png"),
-              "foreground", {designX(512), designY(384)}, bgScaleX, bgScaleY);
+              {designX(512), designY(384)}, bgScaleX, bgScaleY);
+    ZB_NAME(foreground);
 
     playButton = engine::Sprite::create("Main_ScreenPlay.png");
     playButton->setAnchorPoint(engine::Vec2(0.5f, 0.1f));
-    place(playButton, "playButton", {designX(357), designY(102)}, 0, 0);
+    place(playButton, {designX(357), designY(102)}, 0, 0);
+    ZB_NAME(playButton);
     playButton->runAction(
         engine::Sequence::create(engine::ScaleTo::create(0.5f, sx, sy), engine::RotateTo::create(0.2f, -30),
                                  engine::RotateTo::create(0.2f, 30), engine::RotateTo::create(0.2f, 0)));
 
     languageButton = engine::Sprite::create("Setting_Multi.png");
     languageButton->setAnchorPoint(engine::Vec2(0.5f, 0.1f));
-    place(languageButton, "languageButton", {designX(850) + I5_Width, designY(671)}, designScale(),
-          designScale());
+    place(languageButton, {designX(850) + I5_Width, designY(671)}, designScale(), designScale());
+    ZB_NAME(languageButton);
     languageButton->setPosition(designX(1300) + I5_Width, designY(671));
     languageButton->runAction(engine::EaseBackInOut::create(
         engine::MoveTo::create(0.5f, engine::Vec2(designX(850) + I5_Width, designY(671)))));
 
-    sandTub = place(engine::Sprite::create("Main_Screen_Sand_Tub.png"), "sandTub",
-                    {designX(712), designY(130)}, sx, sy);
-    cube =
-        place(engine::Sprite::create("Main_Screen_Cube.png"), "cube", {designX(695), designY(222)}, sx, sy);
+    sandTub = place(engine::Sprite::create("Main_Screen_Sand_Tub.png"), {designX(712), designY(130)}, sx, sy);
+    ZB_NAME(sandTub);
+    cube = place(engine::Sprite::create("Main_Screen_Cube.png"), {designX(695), designY(222)}, sx, sy);
+    ZB_NAME(cube);
 
     const engine::Vec2 green[3] = {{775, 170}, {738, 153}, {796, 153}};
-    for (int i = 0; i < 3; ++i)
-        greenCubes[i] =
-            place(engine::Sprite::create("Main_Screen_Green_Cuber.png"), game::indexed("greenCubes", i),
-                  {designX(green[i].x), designY(green[i].y)}, sx, sy);
+    for (int i = 0; i < 3; ++i) {
+        greenCubes[i] = place(engine::Sprite::create("Main_Screen_Green_Cuber.png"),
+                              {designX(green[i].x), designY(green[i].y)}, sx, sy);
+        ZB_NAME_AT(greenCubes, i);
+    }
     reorderChild(greenCubes[0], 2);
     const engine::Vec2 red[3] = {{620, 180}, {595, 161}, {644, 157}};
-    for (int i = 0; i < 3; ++i)
-        redCubes[i] = place(engine::Sprite::create("Main_Screen_Red_Cube.png"), game::indexed("redCubes", i),
+    for (int i = 0; i < 3; ++i) {
+        redCubes[i] = place(engine::Sprite::create("Main_Screen_Red_Cube.png"),
                             {designX(red[i].x), designY(red[i].y)}, sx, sy);
+        ZB_NAME_AT(redCubes, i);
+    }
     reorderChild(redCubes[0], 2);
 }
 
@@ -227,7 +218,7 @@ void Main_screen::openChildPicker() {
 void Main_screen::buildTitle() {
     const float sx = designScaleX(), sy = designScaleY();
     titleBacking = engine::Sprite::create("Main_Title_Back.png");
-    titleBacking->setName("titleBacking");
+    ZB_NAME(titleBacking);
     titleBacking->setPosition(designX(kBackingHome.x), designY(kBackingHome.y));
     titleBacking->setScale(sx, sy);
     addChild(titleBacking, 1);
@@ -243,13 +234,13 @@ void Main_screen::buildTitle() {
             else
                 image = game::fileName("Tital_Mulvet_%d.png", i - 10 + 1);
             titleLetters[i] = engine::Sprite::create(image);
-            titleLetters[i]->setName(game::indexed("titleLetters", i));
+            ZB_NAME_AT(titleLetters, i);
             titleLetters[i]->setPosition(designX(kLetterHomes[i].x), designY(1000));
             titleLetters[i]->setScale(sx, sy);
             addChild(titleLetters[i], 1);
         }
         subtitle = engine::Sprite::create("Main_Zumbalo.png");
-        subtitle->setName("subtitle");
+        ZB_NAME(subtitle);
         subtitle->setPosition(designX(kSubtitleHome.x), designY(1000));
         subtitle->setScale(sx, sy);
         addChild(subtitle, 1);
@@ -260,7 +251,7 @@ void Main_screen::buildTitle() {
     } else {
         titleBacking->setVisible(false);
         localizedTitle = engine::Sprite::create(localizedTitleImage(LanguageID));
-        localizedTitle->setName("localizedTitle");
+        ZB_NAME(localizedTitle);
         localizedTitle->setPosition(designX(536), designY(1200));
         localizedTitle->setScale(sx, sy);
         addChild(localizedTitle, 2);
@@ -274,7 +265,7 @@ void Main_screen::buildLiveliness() {
     const float sx = designScaleX(), sy = designScaleY();
 
     logoParticles = particles::ParticleSystem::create("Vorpa_logo2.plist");
-    logoParticles->setName("logoParticles");
+    ZB_NAME(logoParticles);
     logoParticles->setPosition(designX(552), designY(535));
     logoParticles->setScale(designScale() * 1.5f);
     addChild(logoParticles, 21);
@@ -293,33 +284,36 @@ void Main_screen::buildLiveliness() {
         float f4 = fraction(), f5 = fraction();
         engine::Vec2 top(sx * (150 + 750 * f4), sy * (1000 + 300 * f5));
         engine::Sprite* p = engine::Sprite::create("Main_Screen_Parachute.png");
-        p->setName(game::indexed("parachutes", k - 1));
         p->setPosition(start);
         p->setScale(sx, sy);
         addChild(p, 5);
         p->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::MoveTo::create(10.0f * k, bottom), engine::Place::create(top))));
         parachutes[k - 1] = p;
+        ZB_NAME_AT(parachutes, k - 1);
     }
 
     cornerBoy = buildCharacter("Sitting CHaracter_Boy_Final.json", "Sitting CHaracter_Boy_Final.atlas",
-                               "cornerBoy", {designX(28), designY(26)}, 0.85f, "Idle");
-    boy = buildCharacter("SittingCHaracter_Boy_Final.json", "SittingCHaracter_Boy_Final.atlas", "boy",
+                               {designX(28), designY(26)}, 0.85f, "Idle");
+    ZB_NAME(cornerBoy);
+    boy = buildCharacter("SittingCHaracter_Boy_Final.json", "SittingCHaracter_Boy_Final.atlas",
                          {designX(572), designY(177)}, 0.55f, "Idle");
-    girl = buildCharacter("girl_park.json", "girl_park.atlas", "girl", {designX(884), designY(175)}, 0.35f,
-                          "Idle");
-    dog = buildCharacter("Dog Sitting_CHaracter.json", "Dog Sitting_CHaracter.atlas", "dog",
+    ZB_NAME(boy);
+    girl = buildCharacter("girl_park.json", "girl_park.atlas", {designX(884), designY(175)}, 0.35f, "Idle");
+    ZB_NAME(girl);
+    dog = buildCharacter("Dog Sitting_CHaracter.json", "Dog Sitting_CHaracter.atlas",
                          {designX(764), designY(203)}, 0.4f, "Idle");
-    monkey = buildCharacter("Monkey.json", "Monkey.atlas", "monkey",
+    ZB_NAME(dog);
+    monkey = buildCharacter("Monkey.json", "Monkey.atlas",
                             {designX(185) - I5_Width, isIphone5 ? designY(295) - 12 : designY(295)}, 1.4f,
                             "swing");
+    ZB_NAME(monkey);
 }
 
 skeleton::SkeletonAnimation* Main_screen::buildCharacter(const char* json, const char* atlas,
-                                                         const char* name, engine::Vec2 pos, float scale,
+                                                         engine::Vec2 pos, float scale,
                                                          const char* animation) {
     skeleton::SkeletonAnimation* s = skeleton::SkeletonAnimation::createWithFile(json, atlas, 1.0f);
-    s->setName(name);
     s->setPosition(pos);
     s->setScale(designScaleX() * scale, designScaleY() * scale);
     s->setToSetupPose();

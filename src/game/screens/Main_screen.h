@@ -128,8 +128,8 @@ private:
     /// The current child's picture, with two children or more.
     void buildChildButton();
     /// One skeletal character in its looping animation.
-    skeleton::SkeletonAnimation* buildCharacter(const char* json, const char* atlas, const char* name,
-                                                engine::Vec2 pos, float scale, const char* animation);
+    skeleton::SkeletonAnimation* buildCharacter(const char* json, const char* atlas, engine::Vec2 pos,
+                                                float scale, const char* animation);
     /// Clears track 0 of `who` and queues `animation` once; with a sound, plays it on the node.
     void playCycle(skeleton::SkeletonAnimation* who, const char* animation, const char* sound, float seconds);
     /// Stops the last click and plays a new one.

@@ -96,7 +96,7 @@ void ParentalGate::buildPanel() {
         fitWidth(answerWords[i], designX(180));
         addChild(answerWords[i], 2);
         answerMarks[i] = engine::Sprite::create("Gate_Mark.png");
-        answerMarks[i]->setName(game::indexed("answerMarks", i));
+        ZB_NAME_AT(answerMarks, i);
         answerMarks[i]->setPosition(x, designY(492));
         answerMarks[i]->setScale(designScale());
         addChild(answerMarks[i], 2);
@@ -130,7 +130,7 @@ void ParentalGate::buildKeypad() {
         items.push_back(key);
     }
     closeButton = engine::MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", tapped);
-    closeButton->setName("closeButton");
+    ZB_NAME(closeButton);
     closeButton->setTag(kCloseTag);
     closeButton->setScale(designScale() * 1.2f);
     closeButton->setPosition(designX(915), designY(690));
@@ -138,7 +138,7 @@ void ParentalGate::buildKeypad() {
 
     // Over the panel; it enters after the background's menu, so it is asked first.
     gateMenu = engine::Menu::create(items);
-    gateMenu->setName("gateMenu");
+    ZB_NAME(gateMenu);
     gateMenu->setPosition(0, 0);
     addChild(gateMenu, 3);
 }

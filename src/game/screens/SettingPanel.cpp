@@ -1,4 +1,5 @@
 #include "game/screens/SettingPanel.h"
+#include "game/app/NodeNames.h"
 
 #include "audio/AudioEngine.h"
 #include "game/app/Globals.h"
@@ -43,7 +44,7 @@ bool SettingPanel::init() {
     // The settings button is added last so that it is drawn over the four stacked behind it.
     panelMenu = engine::Menu::create(menuButton, effectsButton, musicButton, shareButton, prevButton,
                                      nextButton, settingsButton);
-    panelMenu->setName("panelMenu");
+    ZB_NAME(panelMenu);
     panelMenu->setPosition(designX(0), designY(0));
     addChild(panelMenu, 100);
     panelMenu->setPosition(designX(780) + I5_Width, designY(10));

@@ -1,4 +1,5 @@
 #include "game/screens/SplashActivity.h"
+#include "game/app/NodeNames.h"
 
 #include "engine/scene/Director.h"
 #include "engine/transitions/TransitionScene.h"
@@ -17,7 +18,7 @@ bool SplashActivity::init() {
     sx = width * (1.0f / 1024);
     sy = height / 768;
     splash = engine::Sprite::create("splash_quorlin.png");
-    splash->setName("splash");
+    ZB_NAME(splash);
     setBandFill(splash);
     splash->setPosition(width / 2, height / 2);
     splash->setScaleX(sx);

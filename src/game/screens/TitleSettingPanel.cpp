@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/AudioEngine.h"
+#include "game/app/NodeNames.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -51,7 +52,7 @@ void Main_screen::create_SettingPanel() {
     settingsButton = make("Setting_Setting.png", kGearTag, "settingsButton");
 
     panelMenu = engine::Menu::create(musicButton, effectsButton, shareButton, lockButton, settingsButton);
-    panelMenu->setName("panelMenu");
+    ZB_NAME(panelMenu);
     panelMenu->setPosition(0, 0);
     addChild(panelMenu, 10);
     panelMenu->setPosition(designX(0), designY(270));

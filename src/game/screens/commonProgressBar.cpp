@@ -1,4 +1,5 @@
 #include "game/app/LearningRecord.h"
+#include "game/app/NodeNames.h"
 #include "game/screens/commonProgressBar.h"
 
 #include "audio/AudioEngine.h"
@@ -63,12 +64,12 @@ bool commonProgressBar::init() {
         curtainSprite->setScaleY(designScaleY());
         curtainSprite->setPosition(designX(512) - I5_Width, designY(384) - designY(285));
     }
-    curtainSprite->setName("curtainSprite");
+    ZB_NAME(curtainSprite);
     addChild(curtainSprite, 500);
     curtainHome = curtainSprite->getPosition();
 
     barSprite = engine::Sprite::create("Progress-Bar.png");
-    barSprite->setName("barSprite");
+    ZB_NAME(barSprite);
     barHome = engine::Vec2(designX(894), designY(727));
     barSprite->setPosition(barHome);
     barSprite->setScaleX(designScaleX() * 0.5f);
@@ -76,12 +77,12 @@ bool commonProgressBar::init() {
     addChild(barSprite, 1);
 
     indicatorSprite = engine::Sprite::create("Indicator.png");
-    indicatorSprite->setName("indicatorSprite");
+    ZB_NAME(indicatorSprite);
     indicatorSprite->setPosition(13, kIndicatorY);
     barSprite->addChild(indicatorSprite, 1);
 
     fillTimer = engine::ProgressTimer::create(engine::Sprite::create("Progress-Bar_Green.png"));
-    fillTimer->setName("fillTimer");
+    ZB_NAME(fillTimer);
     fillTimer->setType(engine::ProgressTimer::Type::Bar);
     fillTimer->setMidpoint(engine::Vec2(0, 1));
     fillTimer->setBarChangeRate(engine::Vec2(1, 0)); // fills from left to right
@@ -92,7 +93,7 @@ bool commonProgressBar::init() {
     loadTimeProgressValues();
 
     stepParticles = particles::ParticleSystem::create("Germs2.plist");
-    stepParticles->setName("stepParticles");
+    ZB_NAME(stepParticles);
     stepParticles->setScale(designScale());
     addChild(stepParticles, 100);
     stepParticles->setVisible(false);

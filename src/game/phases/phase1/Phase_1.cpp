@@ -40,7 +40,7 @@ bool Phase_1::init() {
     scheduleStartKeyBack(2.0f);
 
     settingPanel = SettingPanel::create();
-    settingPanel->setName("settingPanel");
+    ZB_NAME(settingPanel);
     addChild(settingPanel, 100);
     settingPanel->cornerLayout = 0;
     settingPanel->ReAlignPanel();
@@ -52,14 +52,14 @@ bool Phase_1::init() {
     dogCount = randomIndex(3) + 1;
 
     progressLayer = commonProgressBar::create();
-    progressLayer->setName("progressLayer");
+    ZB_NAME(progressLayer);
     addChild(progressLayer, 500);
     progressLayer->setPositionX(progressLayer->getPositionX() + static_cast<float>(I5_Width));
     progressLayer->levelChangeBefore();
 
     for (int i = 0; i < 3; ++i) {
         hintLayers[i] = HintAnimation::create();
-        hintLayers[i]->setName(game::indexed("hintLayers", i));
+        ZB_NAME_AT(hintLayers, i);
         addChild(hintLayers[i], 15);
     }
     countWithMe = CountWithMe::addTo(this, 99);
@@ -90,7 +90,7 @@ void Phase_1::Set_Background() {
     const float sx = designScaleX(), sy = designScaleY(), s = designScale();
 
     particleLayer = ParticleSetup::create();
-    particleLayer->setName("particleLayer");
+    ZB_NAME(particleLayer);
     addChild(particleLayer, 50);
 
     if (isIphone5) {

@@ -1,6 +1,7 @@
 // Phase 2's scene: construction with its overlays, the lawn and its props, the opening voices,
 // the three characters' idle, look and happy animations, and the ways back to the level screen.
 #include "game/phases/phase2/Phase_2.h"
+#include "game/app/NodeNames.h"
 
 #include <string>
 
@@ -35,29 +36,29 @@ bool Phase_2::init() {
     scheduleStartKeyBack(2.0f);
 
     particleLayer = ParticleSetup::create();
-    particleLayer->setName("particleLayer");
+    ZB_NAME(particleLayer);
     addChild(particleLayer, 100);
     settingPanel = SettingPanel::create();
-    settingPanel->setName("settingPanel");
+    ZB_NAME(settingPanel);
     addChild(settingPanel, 400);
     settingPanel->cornerLayout = 0;
     settingPanel->ReAlignPanel();
     settingPanel->Hide_Buttons();
 
     answerHint = HintAnimation::create();
-    answerHint->setName("answerHint");
+    ZB_NAME(answerHint);
     addChild(answerHint, 150);
     countWithMe = CountWithMe::addTo(this, 399);
     game::EasierRounds::visitStarted();
     leftPileHint = HintAnimation::create();
-    leftPileHint->setName("leftPileHint");
+    ZB_NAME(leftPileHint);
     addChild(leftPileHint, 50);
     rightPileHint = HintAnimation::create();
-    rightPileHint->setName("rightPileHint");
+    ZB_NAME(rightPileHint);
     addChild(rightPileHint, 50);
 
     progressLayer = commonProgressBar::create();
-    progressLayer->setName("progressLayer");
+    ZB_NAME(progressLayer);
     addChild(progressLayer, 500);
 
     voiceId = 0;
@@ -91,7 +92,7 @@ void Phase_2::buildScenery() {
     const float inset = static_cast<float>(I5_Width);
 
     helpMonkey = Sprite::create("Help_Monkey.png");
-    helpMonkey->setName("helpMonkey");
+    ZB_NAME(helpMonkey);
     helpMonkey->setScale(s);
     helpMonkey->setPosition(designX(76) - inset, designY(776));
     helpMonkey->setAnchorPoint(Vec2(0.5f, 1));
@@ -99,7 +100,7 @@ void Phase_2::buildScenery() {
     helpMonkey->runAction(
         RepeatForever::create(Sequence::create(RotateTo::create(1, 5), RotateTo::create(1, -5))));
     helpBoard = Sprite::create("Help_Board.png");
-    helpBoard->setName("helpBoard");
+    ZB_NAME(helpBoard);
     helpBoard->setScale(1.0f);
     helpBoard->setPosition(62, -16);
     helpMonkey->addChild(helpBoard, -1);
@@ -116,7 +117,7 @@ void Phase_2::buildScenery() {
         background->setPosition(My_ScreenSize.width * 0.5f, My_ScreenSize.height * 0.5f);
         background->setScale(sx, sy);
     }
-    background->setName("background");
+    ZB_NAME(background);
     addChild(background, 0);
 
     auto flower = [&](const char* file, const char* name, float x) {

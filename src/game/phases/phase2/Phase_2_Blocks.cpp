@@ -114,7 +114,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kStackBlocks; ++i) {
         stackBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        stackBlocks[i]->setName(game::indexed("stackBlocks", i));
+        ZB_NAME_AT(stackBlocks, i);
         stackBlocks[i]->setPosition(centre.x - 400, centre.y);
         stackBlocks[i]->setScale(sx, sy);
         addChild(stackBlocks[i], i < kFrontBlocks ? 3 : 1);
@@ -122,13 +122,13 @@ void Phase_2::buildBlocks() {
     }
 
     scoreFrame = Sprite::create("Scoore-Frame_Wall.png");
-    scoreFrame->setName("scoreFrame");
+    ZB_NAME(scoreFrame);
     scoreFrame->setPosition(designX(440), designY(750));
     scoreFrame->setScale(sx, sy);
     scoreFrame->setAnchorPoint(Vec2(0.5f, 1));
     addChild(scoreFrame, 0);
     scoreNumber = Sprite::create("Number_8.png");
-    scoreNumber->setName("scoreNumber");
+    ZB_NAME(scoreNumber);
     scoreNumber->setOpacity(0);
     const Size frame = scoreFrame->getContentSize();
     scoreNumber->setPosition(frame.width * 0.5f, frame.height / 2.3f);
@@ -136,12 +136,12 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < 4; ++i) {
         answerButtons[i] = Sprite::create("Number_Button.png");
-        answerButtons[i]->setName(game::indexed("answerButtons", i));
+        ZB_NAME_AT(answerButtons, i);
         answerButtons[i]->setScale(0);
         answerButtons[i]->setTag(0); // not in play until the boards come up
         addChild(answerButtons[i], 3);
         answerDigits[i] = Sprite::create("Number_8.png");
-        answerDigits[i]->setName(game::indexed("answerDigits", i));
+        ZB_NAME_AT(answerDigits, i);
         const Size b = answerButtons[i]->getContentSize();
         answerDigits[i]->setPosition(b.width * 0.5f, b.height * 0.5f);
         answerButtons[i]->addChild(answerDigits[i]);
@@ -152,7 +152,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kMiddleBlocks; ++i) {
         middleBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        middleBlocks[i]->setName(game::indexed("middleBlocks", i));
+        ZB_NAME_AT(middleBlocks, i);
         middleBlocks[i]->setScale(0, 0);
         addChild(middleBlocks[i], 1);
         middleBlocks[i]->setPosition(design(kMiddlePile[i]));
@@ -160,7 +160,7 @@ void Phase_2::buildBlocks() {
 
     for (int i = 0; i < kFrontBlocks; ++i) {
         frontBlocks[i] = Sprite::create("Ph2_Block-1.png");
-        frontBlocks[i]->setName(game::indexed("frontBlocks", i));
+        ZB_NAME_AT(frontBlocks, i);
         frontBlocks[i]->setPosition(centre);
         frontBlocks[i]->setScale(0);
         addChild(frontBlocks[i], 1);

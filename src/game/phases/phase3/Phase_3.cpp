@@ -80,7 +80,7 @@ bool Phase_3::init() {
 
     // Overlays. The panel's only useful button would lead to the next phase; there is none.
     settingPanel = SettingPanel::create();
-    settingPanel->setName("settingPanel");
+    ZB_NAME(settingPanel);
     addChild(settingPanel, 450);
     settingPanel->cornerLayout = 0;
     settingPanel->ReAlignPanel();
@@ -88,14 +88,14 @@ bool Phase_3::init() {
     settingPanel->Hide_Buttons();
 
     particleLayer = ParticleSetup::create();
-    particleLayer->setName("particleLayer");
+    ZB_NAME(particleLayer);
     addChild(particleLayer, 100);
     hintLayer = HintAnimation::create();
-    hintLayer->setName("hintLayer");
+    ZB_NAME(hintLayer);
     addChild(hintLayer, 150);
     countWithMe = CountWithMe::addTo(this, 449);
     progressLayer = commonProgressBar::create();
-    progressLayer->setName("progressLayer");
+    ZB_NAME(progressLayer);
     addChild(progressLayer, 1100);
     // The sum line fills the top of the room, its last frame the top-right corner: the bar
     // rests on the floor in the middle, under the answer buttons.
