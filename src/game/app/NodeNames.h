@@ -44,8 +44,7 @@ private:
 void recordMember(std::string name, std::function<engine::Node*()> node);
 
 /// Names the node `member` holds after the member and records the member (see MemberNameRecord).
-template <class T>
-T* nameMember(T*& member, std::string name) {
+template <class T> T* nameMember(T*& member, std::string name) {
     if (!member) return member;
     member->setName(name);
     recordMember(std::move(name), [&member]() -> engine::Node* { return member; });
@@ -66,4 +65,5 @@ T* nameMember(T*& member, std::string name) {
     (member = ::game::addNamed(parent, picture, #member, position, z), ZB_NAME(member))
 /// The same for element `i` of an array member: the node is named "member[i]".
 #define ZB_ADD_NAMED_AT(parent, picture, member, i, position, z)                                             \
-    (member[i] = ::game::addNamed(parent, picture, ::game::indexed(#member, i), position, z), ZB_NAME_AT(member, i))
+    (member[i] = ::game::addNamed(parent, picture, ::game::indexed(#member, i), position, z),                \
+     ZB_NAME_AT(member, i))
