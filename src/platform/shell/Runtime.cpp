@@ -71,9 +71,11 @@ bool Runtime::launch(const Launch& l, std::string* error) {
     engine::seedRandom(l.seed);
     engine::setClockDate(l.date);
     if (l.fit) game::setScreenFit(*l.fit);
+    // Every game may draw pictures: on its surface, or off screen (the simulator's shots and the
+    // share picture).
+    setAllocatorForPictures();
     auto* director = engine::Director::getInstance();
     if (l.drawsToSurface) {
-        setAllocatorForPictures();
         // The renderer draws the running scene and, as the off-screen painter, the share picture.
         m_renderer = std::make_unique<render::Renderer>();
         m_renderer->ensureGL();
