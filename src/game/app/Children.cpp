@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* kCurrentKey = "ChildCurrent";
 // The keys of a child's own, whole or by prefix.
-constexpr std::array<std::string_view, 4> kChildKeys = {"IsLocalAppLanguage", "MyMultiLanguageID",
-                                                        "HelpCountWithMe", "HelpEasierRounds"};
+constexpr std::array<std::string_view, 6> kChildKeys = {"IsLocalAppLanguage", "MyMultiLanguageID",
+                                                        "HelpCountWithMe",    "HelpEasierRounds",
+                                                        "SwitchScanning",     "SwitchScanTenths"};
 constexpr std::array<std::string_view, 2> kChildKeyPrefixes = {"LearnPhase", "DoneValOfPhase"};
 
 engine::UserDefault& device() {

@@ -8,6 +8,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/transitions/TransitionScene.h"
+#include "game/app/ScreenLayer.h"
+#include "game/app/SwitchScan.h"
 
 namespace game {
 
@@ -94,6 +96,15 @@ KeyHighlight::~KeyHighlight() {
 }
 
 size_t KeyHighlight::choose(const TapTargets& targets) {
+    if (m_restartScan) {
+        m_restartScan = false;
+        return 0;
+    }
+    // A scan goes from the first thing; only the keyboard's highlight is handed to the likely one.
+    if (m_scanOn) {
+        const size_t at = indexOf(targets, m_current.get());
+        return at < targets.size() ? at : std::min(m_index, targets.size() - 1);
+    }
     engine::Scene* scene = runningScene();
     engine::Node* likely = likelyTapTargetOnShow(scene);
     const size_t likelyAt = indexOf(targets, likely);
@@ -168,6 +179,57 @@ void KeyHighlight::move(HighlightMove where) {
     m_index = to;
     m_current = targets[to].node;
     if (m_ring) m_ring->setTarget(m_current.get());
+    m_scanClock = 0;
+    tellActivity();
+}
+
+void KeyHighlight::scan(float seconds) {
+    engine::Scene* scene = runningScene();
+    if (scene != m_scanScene || SwitchScan::settingsChanged() != m_scanSettingsSeen) {
+        m_scanScene = scene;
+        m_scanSettingsSeen = SwitchScan::settingsChanged();
+        const bool wasOn = m_scanOn;
+        m_scanOn = SwitchScan::switchedOn();
+        m_scanStep = static_cast<float>(SwitchScan::stepTenths()) / 10;
+        if (m_scanOn && !wasOn) m_scanClock = 0;
+    }
+    m_sincePress += seconds;
+    if (!m_scanOn) return;
+    if (!m_active) {
+        m_active = true;
+        update();
+    }
+    m_scanClock += seconds;
+    if (m_scanClock + 1e-4f < m_scanStep) return;
+    m_scanClock = 0;
+    const TapTargets targets = tapTargetsOnShow(scene);
+    if (targets.empty()) return;
+    const size_t at = indexOf(targets, m_current.get());
+    m_index = at < targets.size() ? (at + 1) % targets.size() : 0;
+    m_current = targets[m_index].node;
+    if (m_ring) m_ring->setTarget(m_current.get());
+    tellActivity();
+}
+
+bool KeyHighlight::pressCounts() {
+    if (m_scanOn && m_sincePress < SwitchScan::kPressGapSeconds) return false;
+    m_sincePress = 0;
+    return true;
+}
+
+void KeyHighlight::tellActivity() const {
+    engine::Scene* scene = runningScene();
+    if (!scene) return;
+    std::vector<ScreenLayer*> layers;
+    auto walk = [&layers](auto&& self, engine::Node* node) -> void {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* layer = dynamic_cast<ScreenLayer*>(child)) layers.push_back(layer);
+            self(self, child);
+        }
+    };
+    walk(walk, scene);
+    for (ScreenLayer* layer : layers)
+        layer->onHighlightMoved();
 }
 
 std::optional<engine::Vec2> KeyHighlight::pressPoint() {
@@ -175,7 +237,14 @@ std::optional<engine::Vec2> KeyHighlight::pressPoint() {
     update();
     const TapTargets targets = tapTargetsOnShow(runningScene());
     const size_t at = indexOf(targets, m_current.get());
-    return tapPoint(targets, at);
+    std::optional<engine::Vec2> point = tapPoint(targets, at);
+    tellActivity();
+    if (m_scanOn && point) {
+        // The scan starts again from the first thing once the tap has been taken.
+        m_restartScan = true;
+        m_scanClock = 0;
+    }
+    return point;
 }
 
 void KeyHighlight::reset() {
@@ -186,6 +255,12 @@ void KeyHighlight::reset() {
     m_likelyListed = nullptr;
     m_index = 0;
     m_active = false;
+    m_scanOn = false;
+    m_scanScene = nullptr;
+    m_scanSettingsSeen = -1;
+    m_scanClock = 0;
+    m_sincePress = 1;
+    m_restartScan = false;
 }
 
 } // namespace game

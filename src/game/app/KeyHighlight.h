@@ -39,6 +39,14 @@ public:
     /// The design point a tap of the highlighted thing touches (inside it, outside every other
     /// listed thing), the highlight shown first; none while nothing can be tapped.
     std::optional<engine::Vec2> pressPoint();
+    /// One-switch scanning (SwitchScan), once a frame of `seconds`: while the child's setting is
+    /// on, the highlight shows from the start and steps to the next thing each step; after a
+    /// press it starts again from the first thing.
+    void scan(float seconds);
+    /// True when a press counts: always, except while scanning within kPressGapSeconds of the
+    /// last press that counted.
+    bool pressCounts();
+    bool scanning() const { return m_scanOn; }
     /// Forgets the highlight and takes the ring down (the game ended).
     void reset();
     /// The highlighted thing, or null.
@@ -48,7 +56,18 @@ private:
     /// The highlighted target's index in `targets`, chosen again when it left the list.
     size_t choose(const TapTargets& targets);
 
+    /// Tells every screen layer on show that a key or a scan step moved the highlight.
+    void tellActivity() const;
+
     bool m_active = false;
+    // Scanning: the setting, read again on each new scene and after the corner changes it.
+    bool m_scanOn = false;
+    float m_scanStep = 1.5f;
+    engine::Scene* m_scanScene = nullptr;
+    int m_scanSettingsSeen = -1;
+    float m_scanClock = 0;  ///< since the last step
+    float m_sincePress = 1; ///< since the last press that counted
+    bool m_restartScan = false;
     engine::RefPtr<engine::Node> m_current;
     engine::RefPtr<engine::Node> m_likelyListed; ///< the likely target last seen listed
     size_t m_index = 0;                          ///< the highlighted target's place in the list

@@ -47,6 +47,9 @@ public:
     TapTargets tapTargets();
     /// The thing a child most likely wants to tap now, or null when the layer names none.
     virtual engine::Node* likelyTapTarget() const { return nullptr; }
+    /// A key or a step of the switch scan moved or pressed the highlight: a layer that times a
+    /// player out counts from now.
+    virtual void onHighlightMoved() {}
 
 protected:
     /// Adds what this layer's own touch handler would take now, each only while a tap on it

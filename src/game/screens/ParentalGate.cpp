@@ -157,6 +157,12 @@ void ParentalGate::keyTapped(int digit) {
     finish(m_passed);
 }
 
+void ParentalGate::onHighlightMoved() {
+    if (!isScheduled("gateTimeOut")) return;
+    unschedule("gateTimeOut");
+    scheduleOnce([this](float) { closeGate("time out"); }, kTimeoutSeconds, "gateTimeOut");
+}
+
 void ParentalGate::closeGate(const char* why) {
     if (m_finished) return;
     engine::log("Parental gate: closed (%s)", why);

@@ -25,6 +25,9 @@ public:
     void keyTapped(int digit);
     /// Closes the gate without opening anything; `why` goes into the log line.
     void closeGate(const char* why);
+    /// The 30 s count from the last key or scan step: a player of the keys or the switch gets
+    /// as long from their last move as a finger gets from the gate's opening.
+    void onHighlightMoved() override;
 
     /// Digits of the answer; keys on the keypad.
     static constexpr int kAnswerDigits = 4;

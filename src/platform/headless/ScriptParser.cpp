@@ -40,6 +40,7 @@ constexpr Entry kCommands[] = {
     {"gatemonkey", CommandKind::GateMonkey},
     {"child", CommandKind::Child},
     {"key", CommandKind::Key},
+    {"switch", CommandKind::Switch},
 };
 
 // "ScaleMyView ARG, isAdColonyAdAvailable, ... or saveShareCallback".
@@ -298,6 +299,7 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         }
         break;
     case CommandKind::Back:
+    case CommandKind::Switch:
     case CommandKind::Pause:
     case CommandKind::Resume:
     case CommandKind::Surface:

@@ -35,6 +35,7 @@ enum class CommandKind {
     GateMonkey, ///< the monkey's random taps against the parental gate, opened again and again
     Child,      ///< play as another child, as the title screen's picker does
     Key,        ///< a key press by its script name (shell::KeySource::Script)
+    Switch,     ///< a press of the one switch of switch scanning (it sends Space)
 };
 
 /// One parsed script line.

@@ -276,6 +276,9 @@ bool Simulator::execute(const Command& c, std::string* error) {
         case CommandKind::Key:
             key(c.name);
             break;
+        case CommandKind::Switch:
+            pressSwitch();
+            break;
         case CommandKind::Pause:
             pause();
             break;
@@ -398,6 +401,13 @@ void Simulator::key(const std::string& name) {
     // The trace names the key and what the highlight is on once it has been handled.
     const engine::Node* on = m_runtime.highlight().current();
     engine::trace::emit("key", {{"name", name}, {"highlight", on ? on->getName() : ""}});
+    step();
+}
+
+void Simulator::pressSwitch() {
+    m_runtime.keyDown(shell::Key::Press);
+    const engine::Node* on = m_runtime.highlight().current();
+    engine::trace::emit("switch", {{"highlight", on ? on->getName() : ""}});
     step();
 }
 

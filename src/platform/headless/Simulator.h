@@ -103,6 +103,9 @@ public:
     void back();
     /// A key by its script name ("tab", "enter", ...: shell::KeySource::Script), then a frame.
     void key(const std::string& name);
+    /// A press of the one switch (Space), traced as `switch` with what the highlight is on, then
+    /// a frame.
+    void pressSwitch();
     /// What the keyboard's highlight is on (null before a key is used).
     engine::Node* highlighted() const { return m_runtime.highlight().current(); }
     /// The host goes to the background.

@@ -135,6 +135,7 @@ void Runtime::frame(float seconds) {
     engine::Director::getInstance()->mainLoop(std::clamp(seconds, 0.0f, kMaxFrameTime));
     m_pressFrameRan = m_pressHeld.has_value();
     m_highlight.update();
+    m_highlight.scan(std::clamp(seconds, 0.0f, kMaxFrameTime));
 }
 
 void Runtime::setPaused(bool paused) {
@@ -188,7 +189,7 @@ void Runtime::move(game::HighlightMove where, bool repeat) {
 
 void Runtime::press() {
     // A press while the last one's finger is still down (two presses in one frame) counts once.
-    if (m_pressHeld) return;
+    if (m_pressHeld || !m_highlight.pressCounts()) return;
     std::optional<engine::Vec2> point = m_highlight.pressPoint();
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!point || !view) return;

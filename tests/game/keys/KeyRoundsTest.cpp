@@ -16,8 +16,8 @@ namespace {
 /// One thing of a round to tap after a wait.
 struct Step {
     double wait; ///< seconds after the last step
-    /// A node's name; "*" the phase's next right tap; "" what is highlighted; null: no tap,
-    /// only the random values after the wait.
+    /// A node's name; "*" the phase's next right tap; "~PART" any node whose name holds PART;
+    /// null: no tap, only the random values after the wait.
     const char* target;
     std::vector<uint32_t> rand = {};
 };
@@ -51,80 +51,116 @@ std::string randLine(const std::vector<uint32_t>& values) {
     return line;
 }
 
-// The trace without the key lines, which only the key round has.
-std::vector<nlohmann::json> withoutKeys(const std::vector<nlohmann::json>& trace) {
+// The trace without the key and switch lines, which only the input round has.
+std::vector<nlohmann::json> withoutInputs(const std::vector<nlohmann::json>& trace) {
     std::vector<nlohmann::json> out;
     for (const nlohmann::json& e : trace)
-        if (e.value("ev", "") != "key") out.push_back(e);
+        if (e.value("ev", "") != "key" && e.value("ev", "") != "switch") out.push_back(e);
     return out;
 }
 
-// Plays `round` with keys: in the frames before each step, "right" moves the highlight until it
-// is on the step's target, then "enter" taps it. Returns the names tapped, in order.
-std::vector<std::string> playWithKeys(headless::Simulator& sim, const Round& round) {
-    std::vector<std::string> tapped;
-    for (const Step& step : round.steps) {
-        if (!step.target) {
-            run(sim, "frames " + std::to_string(framesOf(step.wait)));
-            run(sim, randLine(step.rand));
-            continue;
-        }
-        int frames = framesOf(step.wait);
-        const int navigation = std::min(kNavigationFrames, frames);
-        run(sim, "frames " + std::to_string(frames - navigation));
-        if (!step.rand.empty()) run(sim, randLine(step.rand));
-        auto wanted = [&]() -> std::string {
-            if (std::string(step.target) == "*") {
-                auto* phase = dynamic_cast<game::PhaseLayer*>(sim.findNode(round.start));
-                return phase ? nameOf(phase->nextRightTap()) : "";
-            }
-            return step.target;
-        };
-        int left = navigation;
-        if (std::string(step.target).empty() && sim.highlighted() == nullptr && left > 0) {
-            run(sim, "key right");
-            --left;
-        }
-        while (!std::string(step.target).empty() && nameOf(sim.highlighted()) != wanted() && left > 0) {
-            run(sim, "key right");
-            --left;
-        }
-        EXPECT_TRUE(std::string(step.target).empty() || nameOf(sim.highlighted()) == wanted())
-            << "the highlight did not reach " << wanted() << " (on " << nameOf(sim.highlighted()) << ")";
-        if (left > 0) run(sim, "frames " + std::to_string(left));
-        tapped.push_back(nameOf(sim.highlighted()));
-        run(sim, "key enter");
+// A round played with keys or the switch, and the same round as a finger plays it: every line
+// of the one has its counterpart in the other, taking the same frames (a navigation key is a
+// frame of waiting, a press a tap on the node the highlight was on).
+struct TwoRounds {
+    headless::Simulator& sim;
+    std::vector<std::string> tapScript;
+
+    void line(const std::string& l) {
+        run(sim, l);
+        tapScript.push_back(l);
+    }
+    void frames(int n) {
+        if (n > 0) line("frames " + std::to_string(n));
+    }
+    void navigate(const std::string& key) {
+        run(sim, "key " + key);
+        tapScript.push_back("frames 1");
+    }
+    void press(const std::string& input) {
+        tapScript.push_back("tapnode " + nameOf(sim.highlighted()));
+        run(sim, input);
         run(sim, "frames 1"); // a tap's finger is down for one frame
     }
-    run(sim, "frames " + std::to_string(framesOf(round.after)));
-    return tapped;
+};
+
+// True when the highlight is on the step's target.
+bool onTarget(headless::Simulator& sim, const Round& round, const Step& step);
+
+std::string wantedName(headless::Simulator& sim, const Round& round, const Step& step) {
+    if (std::string(step.target) == "*") {
+        auto* phase = dynamic_cast<game::PhaseLayer*>(sim.findNode(round.start));
+        return phase ? nameOf(phase->nextRightTap()) : "";
+    }
+    return step.target;
 }
 
-// Plays the same round with taps on the nodes the keys tapped, at the same frames.
-void playWithTaps(headless::Simulator& sim, const Round& round, const std::vector<std::string>& tapped) {
-    size_t taps = 0;
-    for (size_t i = 0; i < round.steps.size(); ++i) {
-        const Step& step = round.steps[i];
+bool onTarget(headless::Simulator& sim, const Round& round, const Step& step) {
+    const std::string on = nameOf(sim.highlighted());
+    if (step.target[0] == '~') return on.find(step.target + 1) != std::string::npos;
+    return !on.empty() && on == wantedName(sim, round, step);
+}
+
+// Plays `round` with keys: in the frames before each step, "right" moves the highlight until it
+// is on the step's target, then "enter" taps it.
+std::vector<std::string> playWithKeys(headless::Simulator& sim, const Round& round) {
+    TwoRounds two{sim, {}};
+    for (const Step& step : round.steps) {
+        const int frames = framesOf(step.wait);
         if (!step.target) {
-            run(sim, "frames " + std::to_string(framesOf(step.wait)));
-            run(sim, randLine(step.rand));
+            two.frames(frames);
+            two.line(randLine(step.rand));
             continue;
         }
-        const int frames = framesOf(step.wait);
         const int navigation = std::min(kNavigationFrames, frames);
-        run(sim, "frames " + std::to_string(frames - navigation));
-        if (!step.rand.empty()) run(sim, randLine(step.rand));
-        if (navigation > 0) run(sim, "frames " + std::to_string(navigation));
-        run(sim, "tapnode " + tapped[taps++]);
+        two.frames(frames - navigation);
+        int left = navigation;
+        while (!onTarget(sim, round, step) && left > 0) {
+            two.navigate("right"); // the first key shows the highlight where it starts
+            --left;
+        }
+        EXPECT_TRUE(onTarget(sim, round, step))
+            << "the highlight did not reach " << step.target << " (on " << nameOf(sim.highlighted()) << ")";
+        two.frames(left);
+        two.press("key enter");
     }
-    run(sim, "frames " + std::to_string(framesOf(round.after)));
+    two.frames(framesOf(round.after));
+    return two.tapScript;
+}
+
+// Plays `round` with the switch in scanning mode: after each step's wait the scan goes on until
+// it is on the step's target, and the switch taps it.
+std::vector<std::string> playWithSwitch(headless::Simulator& sim, const Round& round) {
+    TwoRounds two{sim, {}};
+    constexpr int kLongestScan = 60 * 30;
+    for (const Step& step : round.steps) {
+        two.frames(framesOf(step.wait));
+        if (!step.target) {
+            two.line(randLine(step.rand));
+            continue;
+        }
+        int waited = 0;
+        while (!onTarget(sim, round, step) && waited < kLongestScan) {
+            two.frames(1);
+            ++waited;
+        }
+        EXPECT_LT(waited, kLongestScan) << "the scan never reached " << step.target;
+        two.press("switch");
+    }
+    two.frames(framesOf(round.after));
+    return two.tapScript;
 }
 
 const Round kRounds[] = {
-    // The first play's throw, every fallen pin as the highlight goes from one to the next, the
-    // total; the next round opens.
+    // The first play's throw, every fallen pin, the total; the next round opens.
     {"Phase_1",
-     {{3.5, "helpBoard"}, {4.5, "dogPins[0]"}, {0.3, ""}, {0.3, ""}, {0.3, ""}, {0.3, ""}, {1.5, "*"}},
+     {{3.5, "helpBoard"},
+      {4.5, "~Pins["},
+      {0.3, "~Pins["},
+      {0.3, "~Pins["},
+      {0.3, "~Pins["},
+      {0.3, "~Pins["},
+      {1.5, "*"}},
      3.5},
     // Both piles, then the total.
     {"Phase_2", {{9.5, "*"}, {0.5, "*"}, {0.8, nullptr, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1}}, {2, "*"}}, 12},
@@ -138,34 +174,49 @@ const Round kRounds[] = {
      21},
 };
 
+// The trace of a round played by `play`, with the same round played with taps.
+void expectTheTapRoundsTrace(const Round& round,
+                             std::vector<std::string> (*play)(headless::Simulator&, const Round&),
+                             const std::vector<std::pair<std::string, std::string>>& sets) {
+    std::vector<std::string> tapScript;
+    std::vector<nlohmann::json> inputTrace;
+    {
+        headless::Simulator sim(headless::Options{.sets = sets, .start = round.start});
+        ASSERT_TRUE(zbtest::started(sim));
+        tapScript = play(sim, round);
+        inputTrace = withoutInputs(sim.trace());
+        ASSERT_FALSE(sim.gameFailed());
+    }
+    std::vector<nlohmann::json> tapTrace;
+    {
+        headless::Simulator sim(headless::Options{.sets = sets, .start = round.start});
+        ASSERT_TRUE(zbtest::started(sim));
+        for (const std::string& line : tapScript)
+            run(sim, line);
+        tapTrace = sim.trace();
+    }
+    ASSERT_EQ(inputTrace.size(), tapTrace.size());
+    for (size_t i = 0; i < inputTrace.size(); ++i)
+        ASSERT_EQ(inputTrace[i], tapTrace[i]) << "event " << i;
+    // The round was played to its end: the learning record counted it.
+    const std::string rounds = std::string("LearnPhase") + round.start[6] + "_Rounds";
+    bool counted = false;
+    for (const nlohmann::json& e : inputTrace)
+        counted = counted || (e.value("ev", "") == "store.set" && e.value("key", "") == rounds);
+    EXPECT_TRUE(counted) << "the round did not end";
+}
+
 TEST(KeyRounds, AKeyRoundTracesAsTheSameRoundTapped) {
     for (const Round& round : kRounds) {
         SCOPED_TRACE(round.start);
-        std::vector<std::string> tapped;
-        std::vector<nlohmann::json> keyTrace;
-        {
-            headless::Simulator sim(headless::Options{.start = round.start});
-            ASSERT_TRUE(zbtest::started(sim));
-            tapped = playWithKeys(sim, round);
-            keyTrace = withoutKeys(sim.trace());
-            ASSERT_FALSE(sim.gameFailed());
-        }
-        std::vector<nlohmann::json> tapTrace;
-        {
-            headless::Simulator sim(headless::Options{.start = round.start});
-            ASSERT_TRUE(zbtest::started(sim));
-            playWithTaps(sim, round, tapped);
-            tapTrace = sim.trace();
-        }
-        ASSERT_EQ(keyTrace.size(), tapTrace.size());
-        for (size_t i = 0; i < keyTrace.size(); ++i)
-            ASSERT_EQ(keyTrace[i], tapTrace[i]) << "event " << i;
-        // The round was played to its end: the learning record counted it.
-        const std::string rounds = std::string("LearnPhase") + round.start[6] + "_Rounds";
-        bool counted = false;
-        for (const nlohmann::json& e : keyTrace)
-            counted = counted || (e.value("ev", "") == "store.set" && e.value("key", "") == rounds);
-        EXPECT_TRUE(counted) << "the round did not end";
+        expectTheTapRoundsTrace(round, playWithKeys, {});
+    }
+}
+
+TEST(KeyRounds, ASwitchRoundInScanningModeTracesAsTheSameRoundTapped) {
+    for (const Round& round : kRounds) {
+        SCOPED_TRACE(round.start);
+        expectTheTapRoundsTrace(round, playWithSwitch, {{"SwitchScanning", "true"}});
     }
 }
 
