@@ -352,8 +352,9 @@ TEST_F(ParticleTest, SystemsThatPileUpShareOneBoundOnParticlesAlive) {
                       systems[3]->getParticleCount() + systems[4]->getParticleCount(),
                   c.bound);
         EXPECT_GT(first, 0u);
-        for (ParticleSystem* ps : systems)
-            ps->removeFromParent();
+        // systems[0] is gone already: its parent held the last reference.
+        for (size_t i = 1; i < systems.size(); ++i)
+            systems[i]->removeFromParent();
         frames(1);
         EXPECT_EQ(ParticleSystem::particlesAlive(), 0u);
         EXPECT_EQ(ParticleSystem::areaAlive(), 0.0);
