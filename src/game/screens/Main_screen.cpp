@@ -499,7 +499,8 @@ void Main_screen::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
 }
 
 void Main_screen::addTouchTargets(game::TapTargets& targets) const {
-    if (isMultiLanguagePopupOpen || grownUpsLayer) return;
+    if (isMultiLanguagePopupOpen || grownUpsLayer || childPicker) return;
+    if (childButton) game::addTapTarget(targets, childButton);
     if (titleBacking->getNumberOfRunningActions() == 0 && !firstTapLock)
         game::addTapTarget(targets, titleBacking);
     if (languageButton->getNumberOfRunningActions() == 0) game::addTapTarget(targets, languageButton);
