@@ -587,7 +587,10 @@
   const PHASE = { down: 0, move: 1, up: 2, cancel: 3 };
 
   /** Mouse, pen and touch pointers become fingers (several at once on a tablet); keys go to the
-   *  game, which takes Escape as the back key; the browser's back gesture is the back key. */
+   *  game, which takes Escape as the back key and the arrows, Tab, Enter and Space for its
+   *  highlight (a key the game takes does nothing else in the page: Tab does not leave the
+   *  canvas, Space and the arrows do not scroll); the browser's back gesture is the back key.
+   *  The canvas takes the focus at start, so the keys work before any click. */
   function wireInput(game, canvas, sound) {
     const fingers = new Map(); // pointerId -> the game's finger id
     let nextFinger = 1;
@@ -630,8 +633,10 @@
     window.addEventListener('keydown', (e) => {
       sound.unlock();
       // Which keys are the game's, and what each does, the game says (the same in every shell).
-      if (game.ccall('zb_key', 'number', ['string', 'number'], [e.key, e.repeat ? 1 : 0])) e.preventDefault();
+      const key = e.key === 'Tab' && e.shiftKey ? 'Shift+Tab' : e.key;
+      if (game.ccall('zb_key', 'number', ['string', 'number'], [key, e.repeat ? 1 : 0])) e.preventDefault();
     });
+    canvas.focus();
     // The browser's back gesture: one history entry of the page's own stands in front, and a
     // back press is handed to the game and the entry put back.
     history.pushState({ zumbalo: true }, '');

@@ -212,7 +212,7 @@ public final class JniHostTest {
 
         // Back to the title screen, its settings panel, and share: a real picture is saved.
         check(GameRenderer.nativeKeyDown(4), "the back key is taken");
-        check(!GameRenderer.nativeKeyDown(24), "other keys are not");
+        check(!GameRenderer.nativeKeyDown(24), "keys the game does not answer (volume up) are not");
         frames(240);
         tap(80, 690);
         frames(70);
@@ -259,6 +259,31 @@ public final class JniHostTest {
         int calls = HostLog.snapshot().size();
         Probe.hostCalls(100000, 4);
         check(HostLog.snapshot().size() - calls == 100000, "every host call arrives");
+
+        // The keys alone, back to the title and into a phase: Enter taps the highlighted play
+        // button, then on the level screen the phase button it starts on; in the phase the D-pad
+        // and Tab move the highlight. Every key the library answers is taken.
+        GameRenderer.nativeKeyDown(4);
+        frames(150);
+        GameRenderer.nativeKeyDown(4);
+        frames(240);
+        long levels = HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Level_screen)");
+        check(GameRenderer.nativeKeyDown(66), "Enter is taken");
+        frames(150);
+        check(HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Level_screen)") == levels + 1,
+              "Enter on the title's play button opens the level screen");
+        long phases = 0;
+        for (int p = 1; p <= 3; p++)
+            phases += HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Phase_" + p + ")");
+        check(GameRenderer.nativeKeyDown(23), "the D-pad's centre is taken");
+        frames(150);
+        long phasesAfter = 0;
+        for (int p = 1; p <= 3; p++)
+            phasesAfter += HostLog.count("AnalyticsBridge.sendScreen(Zumbalo_Phase_" + p + ")");
+        check(phasesAfter == phases + 1, "the D-pad's centre on the level screen starts a phase");
+        for (int code : new int[] {19, 20, 21, 22, 61, 62})
+            check(GameRenderer.nativeKeyDown(code), "the key " + code + " is taken");
+        frames(2);
         TestGl.destroyContext(context);
         finish();
     }

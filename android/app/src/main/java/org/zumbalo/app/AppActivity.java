@@ -75,12 +75,32 @@ public class AppActivity extends BaseActivity {
         }
     }
 
+    /** The keys the library takes: back, the D-pad (19 to 23), Tab, Space and Enter. */
+    private static boolean isGameKey(int keyCode) {
+        switch (keyCode) {
+            case KeyEvent.KEYCODE_BACK:
+            case KeyEvent.KEYCODE_DPAD_UP:
+            case KeyEvent.KEYCODE_DPAD_DOWN:
+            case KeyEvent.KEYCODE_DPAD_LEFT:
+            case KeyEvent.KEYCODE_DPAD_RIGHT:
+            case KeyEvent.KEYCODE_DPAD_CENTER:
+            case KeyEvent.KEYCODE_TAB:
+            case KeyEvent.KEYCODE_SPACE:
+            case KeyEvent.KEYCODE_ENTER:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
-        if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyDown(keyCode, event);
-        // The game answers on the GL thread; when it does not take the key, the host leaves.
+        if (!isGameKey(keyCode)) return super.onKeyDown(keyCode, event);
+        // A held key taps once: its repeats stay here.
+        if (event.getRepeatCount() > 0) return true;
+        // The game answers on the GL thread; when it does not take the back key, the host leaves.
         view.queueEvent(() -> {
-            if (!GameRenderer.nativeKeyDown(keyCode)) runOnUiThread(this::finish);
+            if (!GameRenderer.nativeKeyDown(keyCode) && keyCode == KeyEvent.KEYCODE_BACK) runOnUiThread(this::finish);
         });
         return true;
     }
