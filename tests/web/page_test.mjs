@@ -819,3 +819,50 @@ test('the page starts each screen of the shells\' start table as the other shell
     }
   }
 });
+
+test('two children take turns on one page, each with their own language, kept in their own files', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server, '&start=Main_screen');
+    // Two children on this device: the first chose French, the second German.
+    await page.eval(`(() => {
+      localStorage.clear();
+      localStorage.setItem('zumbalo:UserDefault.json', JSON.stringify({ ChildPicture1: 1, ChildPicture2: 2, ChildCurrent: 1 }));
+      localStorage.setItem('zumbalo:children/1/UserDefault.json', JSON.stringify({ IsLocalAppLanguage: true, MyMultiLanguageID: 1 }));
+      localStorage.setItem('zumbalo:children/2/UserDefault.json', JSON.stringify({ IsLocalAppLanguage: true, MyMultiLanguageID: 2 }));
+    })()`);
+    const start = async () => {
+      await page.reload();
+      await page.waitFor('window.zumbaloTest', 30000, 'the game to start again');
+      // The title's buttons have come in.
+      await step(page, seconds(3));
+    };
+    const pick = async (n) => {
+      await tapNode(page, 'childButton');
+      await step(page, seconds(1));
+      await tapNode(page, `pictureButtons[${n}]`);
+      await step(page, seconds(1));
+      assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
+    };
+    const language = () => page.eval('zumbaloTest.stored("MyMultiLanguageID")');
+    const file = (name) => page.eval(`JSON.parse(localStorage.getItem(${JSON.stringify('zumbalo:' + name)}))`);
+
+    await start();
+    assert.equal(await language(), 1, 'the first child speaks French');
+    await pick(1);
+    assert.equal(await language(), 2, 'the second child speaks German');
+    assert.equal((await file('UserDefault.json')).ChildCurrent, 2);
+    // The second child is still the one playing after the page is opened again.
+    await start();
+    assert.equal(await language(), 2);
+    await pick(0);
+    assert.equal(await language(), 1, 'back to the first child, in French');
+    // Each child's keys stay in their own file; the device file holds none of them.
+    assert.equal((await file('children/1/UserDefault.json')).MyMultiLanguageID, 1);
+    assert.equal((await file('children/2/UserDefault.json')).MyMultiLanguageID, 2);
+    assert.equal((await file('UserDefault.json')).MyMultiLanguageID, undefined);
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
