@@ -3,32 +3,33 @@
 //   NODE_PATH=/usr/share/nodejs node bench/web/page_bench.mjs [--quick] [MINUTES_FILE]
 //
 // - "web_size": the bytes a browser downloads apart from the data files (the game, its scripts
-//   and the page), as they are and gzip-compressed as a static server sends them;
-// - "web_startup": a cold load (a new origin: no cache, no service worker) from the local
-//   server to the first frame of the title screen, in ms, several times;
+//   and the page), as they are and gzip-compressed as a static server sends them, of the page a
+//   school is served (build/web);
+// - "web_startup": a cold load of that page (a new origin: no cache, no service worker) from the
+//   local server to the game's first frame (its splash), in ms, several times;
 // - "wholeframe": the scripted minutes of MINUTES_FILE (default bench/scripts/host-minutes.txt,
-//   the ones the desktop game plays with --bench-frames) played in the page: frames of 1/60 s
-//   from launch, taps at design points, and each timed window's whole-frame time (the game's
-//   frame, its drawing and the GPU finishing it) at p50 and p99.
+//   the ones the desktop game plays with --bench-frames) played in the tests' page (build/web-
+//   test, which finds the design points and names the screen): frames of 1/60 s from launch,
+//   taps at design points, and each timed window's whole-frame time (the game's frame, its
+//   drawing and the GPU finishing it) at p50 and p99.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, repo, serve } from '../../tests/web/browser.mjs';
+import { launch, repo, serve, servedPage, testPage } from '../../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
 const quick = args.includes('--quick');
 const minutesFile = args.find((a) => !a.startsWith('--')) || join(repo, 'bench/scripts/host-minutes.txt');
-const pageDir = process.env.ZB_WEB_PAGE || join(repo, 'build/web');
 const emit = (row) => console.log(JSON.stringify(row));
 
 function size() {
   let raw = 0;
   let gzip = 0;
   const files = [];
-  const list = JSON.parse(readFileSync(join(pageDir, 'files.json'), 'utf8'));
+  const list = JSON.parse(readFileSync(join(servedPage, 'files.json'), 'utf8'));
   const dataPacks = new Set([list.pack, ...Object.values(list.languages || {}).flatMap((l) => [l.pack, l.index])]);
-  for (const name of readdirSync(pageDir)) {
-    const full = join(pageDir, name);
+  for (const name of readdirSync(servedPage)) {
+    const full = join(servedPage, name);
     if (dataPacks.has(name) || !statSync(full).isFile()) continue;
     const bytes = readFileSync(full);
     raw += bytes.length;
@@ -62,11 +63,12 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(
 async function startup(browser, runs) {
   const ms = [];
   for (let i = 0; i < runs; i++) {
-    const server = await serve(pageDir);
+    const server = await serve(servedPage);
     try {
       const page = await browser.newPage(1024, 768);
-      await page.goto(`${server.url}index.html?test`);
-      ms.push(await page.waitFor('zumbaloTest.firstFrames.Main_screen', 20000, 'the title screen'));
+      await page.useHostHooks();
+      await page.goto(`${server.url}index.html`);
+      ms.push(await page.waitFor('window.zumbaloTest && zumbaloTest.firstFrame()', 20000, 'the first frame'));
       await page.send('Page.close');
     } finally {
       await server.stop();
@@ -77,11 +79,12 @@ async function startup(browser, runs) {
 
 async function frames(browser) {
   const { events, last } = readMinutes(minutesFile);
-  const server = await serve(pageDir);
+  const server = await serve(testPage);
   try {
     const page = await browser.newPage(1024, 768);
+    await page.useHostHooks();
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await page.goto(`${server.url}index.html?test&frame=manual&seed=1`);
+    await page.goto(`${server.url}index.html?frame=manual&seed=1`);
     await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
     let window = null;
     const windows = [];

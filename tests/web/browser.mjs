@@ -3,7 +3,7 @@
 // Shared by the browser tests (tests/web/page_test.mjs) and the page's benchmark
 // (bench/web/page_bench.mjs).
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,12 @@ const WebSocket = require('ws');
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repo = resolve(here, '..', '..');
+/** The page a school is served (build/web), and the same page with the tests' build of the
+ *  game, which answers for its nodes, scene and store (build/web-test). */
+export const servedPage = process.env.ZB_WEB_PAGE || join(repo, 'build/web');
+export const testPage = process.env.ZB_WEB_TEST_PAGE || join(repo, 'build/web-test');
+/** The tests' part of the web host, run before a page's own scripts (Page.useHostHooks). */
+const hostHooks = readFileSync(join(here, 'host-hooks.js'), 'utf8');
 
 /** The chromium to drive: $ZB_CHROMIUM, else the first chromium on PATH. */
 export function findChromium() {
@@ -151,6 +157,11 @@ export class Page {
     await this.send('Page.enable');
     await this.send('Emulation.setDeviceMetricsOverride',
                     { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+  /** From now on every document this page loads runs the tests' part of the web host
+   *  (host-hooks.js) before its own scripts. */
+  async useHostHooks() {
+    await this.send('Page.addScriptToEvaluateOnNewDocument', { source: hostHooks });
   }
   /** Loads `url` and waits for its load event. */
   async goto(url) {

@@ -1,20 +1,23 @@
 // The page in a real browser: Debian's Chromium, headless with its software WebGL, at 1024x768
-// and device pixel ratio 1, against build/web served on 127.0.0.1.
+// and device pixel ratio 1, served on 127.0.0.1. The tests about the page itself (what it
+// fetches, what it keeps offline) load the page a school is served (build/web); the tests that
+// read the game's nodes, scene and store load the tests' page (build/web-test: the same files
+// with the tests' build of the game). In both, the tests' script (host-hooks.js) runs the
+// frames and records the sound and host calls.
 //
 //   NODE_PATH=/usr/share/nodejs node --test tests/web/    (scripts/test runs it)
 //
-// ZB_WEB_PAGE names another page folder, ZB_SIM another simulator (default build/dev's). Each
-// test has a server of its own, so each has its own origin: its own storage, service worker
-// and cache, whatever ran before it.
+// ZB_WEB_PAGE and ZB_WEB_TEST_PAGE name other page folders, ZB_SIM another simulator (default
+// build/dev's). Each test has a server of its own, so each has its own origin: its own storage,
+// service worker and cache, whatever ran before it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, repo, serve } from './browser.mjs';
+import { launch, repo, serve, servedPage, testPage as pageDir } from './browser.mjs';
 
-const pageDir = process.env.ZB_WEB_PAGE || join(repo, 'build/web');
 const simulator = process.env.ZB_SIM || join(repo, 'build/dev/zumbalo-sim');
 const FRAMES_PER_SECOND = 60;
 // The splash shows for 3 s; at 3.5 s the title screen stands alone.
@@ -31,8 +34,9 @@ after(async () => {
 /** A page of its own origin with the game started: frames only when the test steps them. */
 async function openGame(server, query = '', width = 1024, height = 768) {
   const page = await browser.newPage(width, height);
+  await page.useHostHooks();
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page.goto(`${server.url}index.html?test&frame=manual&seed=1${query}`);
+  await page.goto(`${server.url}index.html?frame=manual&seed=1${query}`);
   await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
   return page;
 }
@@ -250,6 +254,18 @@ async function stepUntil(page, name, check, limit, what) {
   throw new Error(`no ${what} within ${limit} s`);
 }
 
+test('the page a school is served carries no test call: its game exports what its host script calls', () => {
+  // The WebAssembly's own export names are minified; its script names each call it exports.
+  const exported = (dir) => new Set(readFileSync(join(dir, 'zumbalo.js'), 'utf8').match(/\b_zb_\w+/g));
+  const host = readFileSync(join(servedPage, 'host.js'), 'utf8');
+  const called = new Set([...host.matchAll(/\b_zb_\w+|'zb_\w+'/g)].map(([m]) => (m[0] === "'" ? `_${m.slice(1, -1)}` : m)));
+  const served = exported(servedPage);
+  assert.deepEqual([...served].sort(), [...called].sort());
+  assert.doesNotMatch(host, /zumbaloTest\b|recorded/, 'the served host script records nothing');
+  assert.deepEqual([...exported(pageDir)].filter((name) => !served.has(name)).sort(),
+                   ['_zb_design_to_canvas', '_zb_dump', '_zb_in_transition', '_zb_scene_name', '_zb_stored_integer']);
+});
+
 test('after the splash the title screen is the simulator\'s picture, with no console error and no request elsewhere',
   async () => {
     const server = await serve(pageDir);
@@ -369,7 +385,7 @@ test('a browser that refuses storage logs it once and the game plays on', async 
                  throw new DOMException('The storage is refused.', 'SecurityError'); } });`,
     });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await page.goto(`${server.url}index.html?test&frame=manual&seed=1&start=Phase_1`);
+    await page.goto(`${server.url}index.html?frame=manual&seed=1&start=Phase_1`);
     await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
     await step(page, seconds(3.5));
     await playPhase1Rounds(page, 3);
@@ -438,7 +454,17 @@ test('a landscape phone\'s window shows the picture at 4:3, centred; fit=exact s
 });
 
 test('one visit fetches every file once, and after it the page plays with its server gone', async () => {
-  const server = await serve(pageDir);
+  // The page a school is served has no node or scene to read: where it is shows in its pictures,
+  // the simulator's at the same frames (apart from the captions, which the browser draws with
+  // its own fonts).
+  const { events, shots: [title, level] } = simulate([`frames ${TITLE_FRAME - 1}`, 'shot', 'dump playButton',
+                                                      'tapnode playButton', 'wait 2.5', 'dump', 'shot']);
+  const [playDump, levelDump] = events.filter((e) => e.ev === 'dump').map((e) => e.tree);
+  const [x, y, w, h] = playDump.box;
+  const play = [x + w / 2, 768 - (y + h / 2)];
+  const captions = labels(levelDump).map(({ box: [l, b, cw, ch] }) =>
+    [Math.floor(l) - 4, Math.floor(768 - b - ch) - 4, Math.ceil(l + cw) + 4, Math.ceil(768 - b) + 4]);
+  const server = await serve(servedPage);
   let stopped = false;
   try {
     const page = await openGame(server);
@@ -468,11 +494,19 @@ test('one visit fetches every file once, and after it the page plays with its se
     stopped = true;
     await page.reload();
     await page.waitFor('window.zumbaloTest', 30000, 'the game to start offline');
-    await step(page, TITLE_FRAME);
-    assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
-    await tapNode(page, 'playButton');
-    await step(page, seconds(2.5));
-    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen');
+    await step(page, TITLE_FRAME - 1);
+    await page.eval(PICTURE_TOOLS);
+    const like = async (png, leave) => page.eval(`(async () => zbPictures.differ(
+      await zbPictures.decode(${JSON.stringify(png)}), zumbaloTest.pixelsAfterFrame(), ${JSON.stringify(leave)}))()`);
+    for (const [what, png, leave] of [['the title screen', title, []], ['the level screen', level, captions]]) {
+      if (what === 'the level screen') {
+        await tapAt(page, play);
+        await step(page, seconds(2.5));
+      }
+      const diff = await like(png, leave);
+      assert.equal(diff.size, undefined, `${what}: picture sizes ${diff.size}`);
+      assert.ok(diff.off / diff.pixels < 0.005, `${what}: ${diff.off} of ${diff.pixels} pixels differ (worst ${diff.worst})`);
+    }
     const errors = page.console.filter((c) => c.type === 'error').map((c) => c.text);
     assert.deepEqual(errors.concat(page.errors), []);
   } finally {
@@ -481,7 +515,7 @@ test('one visit fetches every file once, and after it the page plays with its se
 });
 
 test('the manifest gives a phone PNG icons of 192 and 512 pixels, served and kept offline', async () => {
-  const server = await serve(pageDir);
+  const server = await serve(servedPage);
   try {
     const page = await openGame(server);
     const { errors } = await page.send('Page.getAppManifest');

@@ -1,26 +1,15 @@
 // The functions the page's host script calls (exported from the WebAssembly module with a C
-// name). Everything runs on the page's one thread.
+// name). Everything runs on the page's one thread. The browser tests' build adds a few more
+// (tests/web/native), which the page a school serves does not carry.
 #include <emscripten/emscripten.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/scene/Layer.h"
-#include "engine/store/UserDefault.h"
-#include "game/app/Children.h"
 #include "game/app/AppEntry.h"
-#include "platform/headless/Dump.h"
 #include "platform/web/WebShell.h"
 
 namespace {
-std::string g_answer; // the text a string-returning call hands back, valid until the next call
-
-const char* answer(std::string text) {
-    g_answer = std::move(text);
-    return g_answer.c_str();
-}
 std::string text(const char* s) {
     return s ? s : "";
 }
@@ -80,46 +69,6 @@ EMSCRIPTEN_KEEPALIVE void zb_hidden(int hidden) {
 /// The share picture was offered (the host's share finished).
 EMSCRIPTEN_KEEPALIVE void zb_share_done() {
     if (web::WebShell::shared().started()) game::nativeSaveShareCallback();
-}
-
-// --- for the page's test options -----------------------------------------------------------
-
-/// The running scene's tree below the node at `path` ("" for the scene) as the simulator's dump
-/// writes it, JSON; "null" when there is no such node.
-EMSCRIPTEN_KEEPALIVE const char* zb_dump(const char* path) {
-    auto* director = engine::Director::existingInstance();
-    engine::Node* root = director ? static_cast<engine::Node*>(director->getRunningScene()) : nullptr;
-    std::string p = text(path);
-    engine::Node* node = p.empty() ? root : headless::findNode(root, p);
-    return answer(headless::dumpNode(node).dump());
-}
-
-/// A design point (origin bottom left) as a canvas pixel (origin top left): "[x,y]".
-EMSCRIPTEN_KEEPALIVE const char* zb_design_to_canvas(float x, float y) {
-    auto* director = engine::Director::existingInstance();
-    engine::GLView* view = director ? director->getOpenGLView() : nullptr;
-    if (!view) return answer("null");
-    engine::Vec2 p = view->designToWindow({x, y});
-    return answer("[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
-}
-
-/// The running scene's name ("" while none runs).
-EMSCRIPTEN_KEEPALIVE const char* zb_scene_name() {
-    auto* director = engine::Director::existingInstance();
-    engine::Scene* scene = director ? director->getRunningScene() : nullptr;
-    return answer(scene ? engine::sceneDisplayName(scene) : "");
-}
-
-/// 1 while a transition between two screens runs.
-EMSCRIPTEN_KEEPALIVE int zb_in_transition() {
-    auto* director = engine::Director::existingInstance();
-    return director && director->isInTransition() ? 1 : 0;
-}
-
-/// A stored whole number, as the game reads it (a child's key from the current child's store).
-EMSCRIPTEN_KEEPALIVE int zb_stored_integer(const char* key) {
-    const std::string name = text(key);
-    return game::storeFor(name).getIntegerForKey(name.c_str(), 0);
 }
 
 } // extern "C"

@@ -10,21 +10,23 @@
   const WRITABLE = '/data/';
   const STORE_PREFIX = 'zumbalo:';
 
-  // --- test options ------------------------------------------------------------------------
-  // Only with "test" in the query: "frame=fixed" (every frame 1/60 s), "frame=manual" (frames
-  // only through zumbaloTest.step), "seed=N", "start=SCREEN", "lang=CODE". zumbaloTest then
-  // also reads node positions, stored values and the recorded sound and host calls.
-  const query = new URLSearchParams(location.search);
-  const testing = query.has('test');
+  // --- options -----------------------------------------------------------------------------
+  // The page a school serves reads only its fit from its address: real frames, a random seed,
+  // the title screen, the device's language. The browser tests stand a script of theirs in front
+  // of this one (tests/web/host-hooks.js), which leaves `window.zumbaloTestHost`; only through
+  // it are the options other ("frame": "fixed", every frame 1/60 s, or "manual", frames only
+  // when it runs them), and only it watches the game.
+  const testHost = window.zumbaloTestHost || null;
   const options = {
-    frame: testing ? query.get('frame') || 'real' : 'real',
-    seed: testing && query.has('seed') ? Number(query.get('seed')) >>> 0 : (Math.random() * 0xffffffff) >>> 0,
-    start: testing ? query.get('start') || '' : '',
-    lang: (testing && query.get('lang')) || deviceLanguage(),
-    // The one option of every page, not only a test's: "fit=exact" stretches the picture over
+    frame: 'real',
+    seed: (Math.random() * 0xffffffff) >>> 0,
+    start: '',
+    lang: deviceLanguage(),
+    // The one option a page reads from its address: "fit=exact" stretches the picture over
     // the window; by default it keeps its 4:3 shape, the screen's background carried on beside it.
-    keepShape: pageFit(query.get('fit')),
+    keepShape: pageFit(new URLSearchParams(location.search).get('fit')),
   };
+  if (testHost) Object.assign(options, testHost.options(options));
 
   function pageFit(fit) {
     if (fit === null || fit === 'keep-shape') return true;
@@ -36,12 +38,6 @@
   function deviceLanguage() {
     const tag = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
     return tag.slice(0, 2).toLowerCase();
-  }
-
-  /** Calls that the tests read back; kept only when testing. */
-  const recorded = { sound: [], host: [] };
-  function record(list, entry) {
-    if (testing) list.push(entry);
   }
 
   // --- loading -----------------------------------------------------------------------------
@@ -362,7 +358,6 @@
       next();
     }
     playMusic(file, loop) {
-      record(recorded.sound, { call: 'playMusic', file, loop });
       if (this.music && this.music.voice) this.music.voice.stop();
       this.music = { file, loop, voice: null, paused: false };
       this.startMusic();
@@ -377,24 +372,20 @@
       });
     }
     pauseMusic() {
-      record(recorded.sound, { call: 'pauseMusic' });
       if (!this.music) return;
       this.music.paused = true;
       if (this.music.voice) this.music.voice.pause();
     }
     resumeMusic() {
-      record(recorded.sound, { call: 'resumeMusic' });
       if (!this.music) return;
       this.music.paused = false;
       if (this.music.voice) this.music.voice.start();
       else this.startMusic();
     }
     setMusicVolume(volume) {
-      record(recorded.sound, { call: 'setMusicVolume', volume });
       if (this.musicGain) this.musicGain.gain.value = Math.min(1, Math.max(0, volume));
     }
     playEffect(id, file, loop) {
-      record(recorded.sound, { call: 'playEffect', id, file, loop });
       if (!this.running || this.effectsPaused) return;
       const wanted = { pending: true };
       this.effects.set(id, wanted);
@@ -412,25 +403,21 @@
       });
     }
     stopEffect(id) {
-      record(recorded.sound, { call: 'stopEffect', id });
       const voice = this.effects.get(id);
       this.effects.delete(id);
       if (voice && voice.stop) voice.stop();
     }
     stopAllEffects() {
-      record(recorded.sound, { call: 'stopAllEffects' });
       for (const voice of this.effects.values())
         if (voice.stop) voice.stop();
       this.effects.clear();
     }
     pauseAllEffects() {
-      record(recorded.sound, { call: 'pauseAllEffects' });
       this.effectsPaused = true;
       for (const voice of this.effects.values())
         if (voice.pause) voice.pause();
     }
     resumeAllEffects() {
-      record(recorded.sound, { call: 'resumeAllEffects' });
       this.effectsPaused = false;
       for (const [id, voice] of this.effects) {
         if (!voice.start) continue;
@@ -439,19 +426,7 @@
       }
     }
     setEffectsVolume(volume) {
-      record(recorded.sound, { call: 'setEffectsVolume', volume });
       if (this.effectsGain) this.effectsGain.gain.value = Math.min(1, Math.max(0, volume));
-    }
-    /** What plays now, for the tests. */
-    state() {
-      const music = this.music && {
-        file: this.music.file, loop: this.music.loop, paused: this.music.paused,
-        playing: !!(this.music.voice && this.music.voice.source),
-      };
-      const effects = [];
-      for (const [id, voice] of this.effects)
-        if (voice.source) effects.push(id);
-      return { context: this.ctx ? this.ctx.state : 'none', music, effects };
     }
   }
 
@@ -552,20 +527,16 @@
   /** The four host classes' calls, answered as a web page can: advertising, analytics,
    *  cross-promotion and the title screen's back press have nothing to do on a page (which
    *  cannot close itself). */
-  function hostCall(role, method, arg) {
-    record(recorded.host, { role, method, arg });
+  function hostCall() {
     return true;
   }
 
   /** Offers the share picture: through the Web Share API where the browser has it, else as a
    *  download; then tells the game that sharing is done. */
   function offerPicture(game, name, bytes) {
-    record(recorded.host, { role: 'page', method: 'offerPicture', arg: name, size: bytes.length });
     const file = new File([bytes], name, { type: 'image/png' });
     const done = () => game._zb_share_done();
-    if (testing) {
-      done();
-    } else if (navigator.canShare && navigator.canShare({ files: [file] })) {
+    if (navigator.canShare && navigator.canShare({ files: [file] })) {
       navigator.share({ files: [file], title: 'Zumbalo' }).then(done, () => download(file, done));
     } else {
       download(file, done);
@@ -703,6 +674,9 @@
     }
     // The game is in, its wasm fetched whole: the page's files can be kept offline.
     keepPageFiles(data.build);
+    // The game's frame; the tests' script may watch each one.
+    let step = (dt) => game._zb_frame(dt);
+    if (testHost) step = testHost.attach({ game, canvas, host: zbHost, build: data.build, frame: step });
     fitCanvas(canvas);
     const ok = game.ccall('zb_start', 'number', ['number', 'number', 'string', 'string', 'number', 'string', 'number'],
                           [canvas.width, canvas.height, WRITABLE, options.lang, options.seed, options.start,
@@ -724,18 +698,6 @@
       if (fitCanvas(canvas)) game._zb_resize(canvas.width, canvas.height);
     });
 
-    let frames = 0;
-    // With "test": when each screen first ran a frame of its own (no transition), in
-    // milliseconds since the page's start.
-    const firstFrames = {};
-    const step = (dt) => {
-      game._zb_frame(dt);
-      frames++;
-      if (testing && !game._zb_in_transition()) {
-        const scene = game.UTF8ToString(game._zb_scene_name());
-        if (!(scene in firstFrames)) firstFrames[scene] = performance.now();
-      }
-    };
     if (options.frame !== 'manual') {
       let last = performance.now();
       const tick = (now) => {
@@ -745,60 +707,7 @@
       };
       requestAnimationFrame(tick);
     }
-    if (testing) window.zumbaloTest = testHooks(game, canvas, sound, voices, step, () => frames, firstFrames, data.build);
     window.dispatchEvent(new Event('zumbalo-started'));
-  }
-
-  /** What the browser tests read and do (only with "test" in the query). */
-  function testHooks(game, canvas, sound, voices, step, frames, firstFrames, build) {
-    const string = (ptr) => game.UTF8ToString(ptr);
-    const pixel = new Uint8Array(4);
-    return {
-      build,
-      options,
-      frames,
-      firstFrames,
-      /** Runs n frames of 1/60 s at once. */
-      step(n) {
-        for (let i = 0; i < n; i++) step(FRAME);
-      },
-      /** Runs one frame of 1/60 s and waits for the GPU to finish it (reading a pixel back
-       *  waits for every command before it); its whole time in µs. */
-      timedStep() {
-        const gl = canvas.getContext('webgl');
-        const t0 = performance.now();
-        step(FRAME);
-        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-        return (performance.now() - t0) * 1000;
-      },
-      scene: () => string(game._zb_scene_name()),
-      /** The simulator's dump of the node at `path` ("" = the running scene). */
-      dump: (path) => JSON.parse(string(game.ccall('zb_dump', 'number', ['string'], [path || '']))),
-      /** A design point as a CSS pixel of the page. */
-      toPage(x, y) {
-        const p = JSON.parse(string(game._zb_design_to_canvas(x, y)));
-        const rect = canvas.getBoundingClientRect();
-        return p && [rect.left + p[0] * rect.width / canvas.width, rect.top + p[1] * rect.height / canvas.height];
-      },
-      stored: (key) => game.ccall('zb_stored_integer', 'number', ['string'], [key]),
-      sound: () => ({ calls: recorded.sound.slice(), state: sound.state() }),
-      hostCalls: () => recorded.host.slice(),
-      /** True once the voices of `code` are in (fetched if they were not asked for yet). */
-      voicesLoaded: (code) => voices.want(code),
-      hasDataFile: (name) => sound.files.has(name),
-      /** The canvas's pixels right after a frame: RGBA rows top to bottom. */
-      pixelsAfterFrame() {
-        step(FRAME);
-        const gl = canvas.getContext('webgl');
-        const w = canvas.width, h = canvas.height;
-        const flipped = new Uint8Array(w * h * 4);
-        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, flipped);
-        const rows = new Uint8Array(w * h * 4);
-        for (let y = 0; y < h; y++)
-          rows.set(flipped.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), y * w * 4);
-        return { width: w, height: h, rows };
-      },
-    };
   }
 
   main();
