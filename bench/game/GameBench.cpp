@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/store/UserDefault.h"
+#include "platform/shell/Allocator.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
     engine::setLogEcho(false);
+    // As in every shell: the memory budget is measured with the allocator the game runs with.
+    shell::setAllocatorForPictures();
     // As on a phone, store flushes are written behind the frame; ZB_BENCH_SYNC_STORE=1 measures
     // the synchronous flush instead.
     const char* sync = std::getenv("ZB_BENCH_SYNC_STORE");

@@ -127,13 +127,6 @@ Renderer::ShaderSources Renderer::builtInShaders() {
 
 Renderer::Renderer(ShaderSources shaders) : m_shaders(shaders) {
     m_vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
-#if defined(__GLIBC__)
-    // Textures, decoded pictures and read-back frames are large blocks that come and go with
-    // the screens. Each gets a mapping of its own that goes back to the system when freed;
-    // left to itself the C library raises that limit after the first such free and keeps
-    // later blocks in its heap, resident after they are freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
 }
 
 Renderer::~Renderer() {

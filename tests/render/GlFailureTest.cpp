@@ -21,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "platform/shell/Allocator.h"
 #include "render/GlCheck.h"
 #include "render/Renderer.h"
 #include "render/TextRenderer.h"
@@ -78,7 +79,10 @@ private:
 
 class GlFailureTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(render::installOffscreenPainter()); }
+    static void SetUpTestSuite() {
+        shell::setAllocatorForPictures(); // as in every process that draws
+        ASSERT_TRUE(render::installOffscreenPainter());
+    }
     void SetUp() override {
         render::installOffscreenPainter(); // the shared context is current again
         m_dir = std::filesystem::temp_directory_path() / ("zb-glfail-" + std::to_string(::getpid()));

@@ -22,6 +22,7 @@
 #include "render/EglContext.h"
 #include "render/Renderer.h"
 #include "platform/sdl/SdlTextRenderer.h"
+#include "platform/shell/Allocator.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ public:
         writePicture(s_dir, "wide-clear.png", 1100, 8, [](int x, int y) {
             return x == 0 && y == 0 ? Rgba{0, 0, 0, 0} : Rgba{7, 100, 250, 255};
         });
+        shell::setAllocatorForPictures(); // as in every process that draws
         ASSERT_TRUE(render::installOffscreenPainter());
         if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
     }
