@@ -63,7 +63,7 @@ int paintFrame(bench::Player& p) {
     engine::Scene* scene = p.sim().runningScene();
     if (!r || !scene) return -1;
     std::vector<unsigned char> rgba;
-    if (!r->paint({scene}, 1024, 768, rgba)) return -1;
+    if (!r->paint({scene}, 1024, 768, engine::Director::getInstance()->getDesignArea(), rgba)) return -1;
     return r->getDrawCalls();
 }
 

@@ -187,7 +187,7 @@ OursResult runOurs(const std::string& dir, const Run& run) {
                     sprites[i]->setPosition(bunnies[i].x, bunnies[i].y);
                     sprites[i]->setRotation(bunnies[i].angle);
                 }
-                renderer.drawScene(scene);
+                renderer.drawScene(scene, engine::Director::getInstance()->getDesignArea());
                 SDL_GL_SwapWindow(window);
             },
             [] {

@@ -718,8 +718,7 @@ void Renderer::collectUnusedTextures() {
     }
 }
 
-void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
-                          float clearAlpha) {
+void Renderer::beginFrame(int targetWidth, int targetHeight, engine::Size design, float clearAlpha) {
     ++m_frame;
     m_drawCalls = m_quads = 0;
     m_fill.begin();
@@ -732,11 +731,11 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, float designWidth, 
     ZB_GL(glClearColor(0, 0, 0, clearAlpha));
     ZB_GL(glClear(GL_COLOR_BUFFER_BIT));
     ZB_GL(glUseProgram(m_program));
-    if (designWidth <= 0) designWidth = static_cast<float>(targetWidth);
-    if (designHeight <= 0) designHeight = static_cast<float>(targetHeight);
-    ZB_GL(glUniform4f(m_locProjection, 2.0f / designWidth, 2.0f / designHeight, -1.0f, -1.0f));
+    if (design.width <= 0) design.width = static_cast<float>(targetWidth);
+    if (design.height <= 0) design.height = static_cast<float>(targetHeight);
+    ZB_GL(glUniform4f(m_locProjection, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f));
     const engine::Rect target(0, 0, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    m_fill.setMapping({targetWidth / designWidth, targetHeight / designHeight}, {0, 0}, target);
+    m_fill.setMapping({targetWidth / design.width, targetHeight / design.height}, {0, 0}, target);
     ZB_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vbo));
     ZB_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo));
     ZB_GL(glEnableVertexAttribArray(0));
@@ -810,29 +809,21 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
 
 // --- scenes ---------------------------------------------------------------------------------
 
-void Renderer::drawScene(engine::Scene* scene) {
+void Renderer::drawScene(engine::Scene* scene, const engine::DesignArea& design) {
     if (!scene || !ensureGL()) return;
-    float dw = 0, dh = 0;
-    if (auto* d = engine::Director::existingInstance()) {
-        engine::Size win = d->getWinSize();
-        dw = win.width, dh = win.height;
-    }
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_target));
-    beginFrame(m_viewportW, m_viewportH, dw, dh, 1.0f);
+    beginFrame(m_viewportW, m_viewportH, design.size, 1.0f);
     m_frameRoots = {scene};
     releaseAfterSceneChange();
-    drawFrame(scene, m_viewportW, m_viewportH, dw, dh);
+    drawFrame(scene, m_viewportW, m_viewportH, design);
     endFrame();
 }
 
-void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetHeight, float designWidth,
-                         float designHeight) {
-    engine::Director* d = engine::Director::existingInstance();
-    engine::GLView* view = d ? d->getOpenGLView() : nullptr;
-    const auto policy = view ? view->getResolutionPolicy() : engine::ResolutionPolicy::ExactFit;
+void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetHeight,
+                         const engine::DesignArea& design) {
+    const float designWidth = design.size.width, designHeight = design.size.height;
     const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
-    const engine::Rect area =
-        engine::GLView::fit(engine::Size(designWidth, designHeight), engine::Size(tw, th), policy);
+    const engine::Rect area = engine::GLView::fit(design.size, engine::Size(tw, th), design.policy);
     const bool bands =
         designWidth > 0 && designHeight > 0 && (area.size.width < tw - 0.5f || area.size.height < th - 0.5f);
     if (bands) {
@@ -842,7 +833,7 @@ void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetH
                           2.0f * area.getMinY() / th - 1.0f));
         const engine::Vec2 scale{area.size.width / designWidth, area.size.height / designHeight};
         m_fill.setMapping(scale, area.origin, engine::Rect(0, 0, tw, th));
-        drawBands(scene, area, designWidth, designHeight);
+        drawBands(scene, area, design.size);
         flush();
         ZB_GL(glEnable(GL_SCISSOR_TEST));
         // Both edges rounded on their own, so that the pixels the bands leave (their centres
@@ -864,8 +855,7 @@ void Renderer::drawFrame(const engine::Node* scene, int targetWidth, int targetH
     }
 }
 
-void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, float designWidth,
-                         float designHeight) {
+void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, engine::Size design) {
     engine::Sprite* fill = scene->getBandFill();
     if (!fill || !fill->isVisible()) return;
     Region tex = textureFor(fill->getTexture());
@@ -876,9 +866,9 @@ void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, fl
     const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
     // The target's edges in design units.
-    const float perX = designWidth / area.size.width, perY = designHeight / area.size.height;
-    const float edgeL = -area.getMinX() * perX, edgeR = designWidth + area.getMinX() * perX;
-    const float edgeB = -area.getMinY() * perY, edgeT = designHeight + area.getMinY() * perY;
+    const float perX = design.width / area.size.width, perY = design.height / area.size.height;
+    const float edgeL = -area.getMinX() * perX, edgeR = design.width + area.getMinX() * perX;
+    const float edgeB = -area.getMinY() * perY, edgeT = design.height + area.getMinY() * perY;
     const auto& c = fill->getColor();
     const Tint tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, fill->getDisplayedOpacity() / 255.0f};
     auto band = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
@@ -952,7 +942,7 @@ Renderer::Region Renderer::labelTexture(const std::string& text, const std::stri
 // --- off-screen ---------------------------------------------------------------------------
 
 bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int height,
-                     std::vector<unsigned char>& rgba) {
+                     const engine::DesignArea& design, std::vector<unsigned char>& rgba) {
     if (width <= 0 || height <= 0 || !ensureGL()) return false;
     if (!m_fbo || m_fboW != width || m_fboH != height) {
         if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
@@ -975,18 +965,13 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         m_fboH = height;
     }
     ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
-    float dw = 0, dh = 0;
-    if (auto* d = engine::Director::existingInstance()) {
-        engine::Size win = d->getWinSize();
-        dw = win.width, dh = win.height;
-    }
-    beginFrame(width, height, dw, dh, 0.0f);
+    beginFrame(width, height, design.size, 0.0f);
     m_frameRoots.assign(nodes.begin(), nodes.end());
     releaseAfterSceneChange();
     // A running scene alone is a picture of the whole frame, laid out as on screen.
     const engine::Node* frame = nodes.size() == 1 ? nodes.front() : nullptr;
     if (frame && (!frame->isScreenRoot() || frame->getParent())) frame = nullptr;
-    if (frame) drawFrame(frame, width, height, dw, dh);
+    if (frame) drawFrame(frame, width, height, design);
     for (engine::Node* node : nodes) {
         if (frame) break;
         if (!node) continue;

@@ -63,8 +63,8 @@ public:
     void setViewportSize(int width, int height);
     /// The GL framebuffer drawScene() draws into (0, the default, for a window).
     void setTargetFramebuffer(unsigned framebuffer) { m_target = framebuffer; }
-    /// Draws the running scene into the default framebuffer, stretched over the viewport.
-    void drawScene(engine::Scene* scene) override;
+    /// Draws `scene` into the target framebuffer, its design area fitted to the viewport.
+    void drawScene(engine::Scene* scene, const engine::DesignArea& design) override;
     /// Forgets every GL object (they died with the old context) and makes them again, textures
     /// from the texture cache.
     void reloadGLState() override;
@@ -73,9 +73,10 @@ public:
     /// forgets them; the next reloadGLState() makes them again.
     void deleteGLObjects();
     /// Draws `nodes` into an off-screen target and reads it back (rows top to bottom, straight
-    /// alpha). The design area is stretched over the target.
+    /// alpha). The design area is stretched over the target; a running scene alone is the whole
+    /// frame, fitted as on screen.
     bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
-               std::vector<unsigned char>& rgba) override;
+               const engine::DesignArea& design, std::vector<unsigned char>& rgba) override;
 
     /// Draw calls issued by the last drawScene() or paint().
     int getDrawCalls() const { return m_lastDrawCalls; }
@@ -127,19 +128,19 @@ private:
         Region region;
     };
 
-    void beginFrame(int targetWidth, int targetHeight, float designWidth, float designHeight,
-                    float clearAlpha);
+    /// Starts a frame of a target, the design area (its target's size when empty) stretched
+    /// over it.
+    void beginFrame(int targetWidth, int targetHeight, engine::Size design, float clearAlpha);
     void endFrame();
     /// Turns the frame's draw list into batched quads (and empties it).
     void drawList();
-    /// Draws `scene` as the whole frame of a target: the design area where the view's policy
-    /// puts it, and with a kept shape the scene's band fill carried on beside it; nothing else
-    /// of the scene reaches the bands.
-    void drawFrame(const engine::Node* scene, int targetWidth, int targetHeight, float designWidth,
-                   float designHeight);
+    /// Draws `scene` as the whole frame of a target: the design area where its policy puts it,
+    /// and with a kept shape the scene's band fill carried on beside it; nothing else of the
+    /// scene reaches the bands.
+    void drawFrame(const engine::Node* scene, int targetWidth, int targetHeight,
+                   const engine::DesignArea& design);
     /// The band fill's edge rows or columns stretched from the design area to the target's edges.
-    void drawBands(const engine::Node* scene, const engine::Rect& area, float designWidth,
-                   float designHeight);
+    void drawBands(const engine::Node* scene, const engine::Rect& area, engine::Size design);
     /// The GL texture of a text's image, made on first use.
     Region labelTexture(const std::string& text, const std::string& font, float size);
     /// Appends one quad; corners in world space BL, BR, TR, TL; uv of BL and TR corners.

@@ -77,6 +77,9 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// The design area of the fixture's view.
+const engine::DesignArea kDesign{{64, 64}, engine::ResolutionPolicy::ExactFit};
+
 class GlFailureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -155,9 +158,9 @@ TEST_F(GlFailureTest, AProgramThatDoesNotCompileOrLinkMeansNoRendererWithTheDriv
         EXPECT_GT(line.size(), at + std::string(c.expect).size() + 3) << line;
         // Nothing is drawn, nothing breaks, and the failure is not logged again each frame.
         std::vector<unsigned char> px;
-        EXPECT_FALSE(renderer.paint({m_scene}, 64, 64, px));
-        renderer.drawScene(m_scene);
-        renderer.drawScene(m_scene);
+        EXPECT_FALSE(renderer.paint({m_scene}, 64, 64, kDesign, px));
+        renderer.drawScene(m_scene, kDesign);
+        renderer.drawScene(m_scene, kDesign);
         EXPECT_EQ(log.containing("render: no renderer").size(), 1u);
         EXPECT_EQ(render::glUploadFailed(), 0u);
     }
@@ -202,7 +205,7 @@ TEST_F(GlFailureTest, AnImageTheDriverRefusesIsLoggedOnceAndTheRestIsDrawn) {
     render::Renderer renderer;
     std::vector<unsigned char> px;
     for (int frame = 0; frame < 3; ++frame)
-        ASSERT_TRUE(renderer.paint({m_scene}, 64, 64, px));
+        ASSERT_TRUE(renderer.paint({m_scene}, 64, 64, kDesign, px));
     render::setTextRenderer(nullptr);
     auto lines = log.containing("render: cannot upload a label's text");
     ASSERT_EQ(lines.size(), 1u);
@@ -235,7 +238,7 @@ TEST_F(GlFailureTest, APictureOfItsOwnTheDriverRefusesLeavesThePageSpritesDrawn)
         std::vector<unsigned char> px;
         for (int frame = 0; frame < 2; ++frame) {
             SCOPED_TRACE(frame);
-            ASSERT_TRUE(renderer.paint({scene.get()}, 64, 64, px));
+            ASSERT_TRUE(renderer.paint({scene.get()}, 64, 64, kDesign, px));
             // Row 43 from the top is design y 20.
             const unsigned char* p = &px[(static_cast<size_t>(63 - 20) * 64 + 32) * 4];
             EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));

@@ -95,11 +95,12 @@ public:
     }
 
     render::Renderer& renderer() { return *render::offscreenRenderer(); }
+    static engine::DesignArea design() { return engine::Director::getInstance()->getDesignArea(); }
 
     // Paints the test scene at w x h; pixels are RGBA rows top to bottom.
     std::vector<unsigned char> shot(int w = kW, int h = kH) {
         std::vector<unsigned char> px;
-        EXPECT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, w, h, px));
+        EXPECT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, w, h, design(), px));
         m_shotW = w;
         return px;
     }
@@ -222,7 +223,7 @@ TEST_F(RendererTest, NodesLandWhereTheEngineSaysInItsOrder) {
 TEST_F(RendererTest, DesignAreaStretchesOverAnyTargetSize) {
     add("red.png", 190, 140);
     std::vector<unsigned char> px;
-    ASSERT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, 400, 150, px));
+    ASSERT_TRUE(engine::getOffscreenPainter()->paint({m_scene}, 400, 150, design(), px));
     ASSERT_EQ(px.size(), 400u * 150 * 4);
     auto pixel = [&](int x, int yUp) { return px[(static_cast<size_t>(150 - 1 - yUp) * 400 + x) * 4]; };
     EXPECT_EQ(pixel(2 * 190, 140), 255); // red channel, twice as far right
@@ -366,12 +367,12 @@ TEST_F(RendererTest, PagesGrowWithWhatTheyHold) {
     render::Renderer own;
     add("halves.png", 50, 75);
     std::vector<unsigned char> px;
-    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, design(), px));
     render::TextureMemory small = own.textureMemory();
     EXPECT_EQ(small.pages, 1);
     EXPECT_EQ(small.pageBytes, 2048L * 256 * 4);
     add("tall.png", 150, 75)->setScale(0.2f); // 6 x 120, blue above red
-    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, design(), px));
     render::TextureMemory grown = own.textureMemory();
     EXPECT_EQ(grown.pages, 1);
     EXPECT_EQ(grown.pageBytes, 2048L * 768 * 4); // 256 rows at a time, enough for 602
@@ -395,7 +396,7 @@ TEST_F(RendererTest, AnOpaquePictureOfItsOwnIsHeldInSixteenBits) {
         render::Renderer own;
         add(c.file, 100, 75)->setScaleY(4.0f);
         std::vector<unsigned char> px;
-        ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+        ASSERT_TRUE(own.paint({m_scene}, kW, kH, design(), px));
         render::TextureMemory m = own.textureMemory();
         EXPECT_EQ(m.pictures, 1);
         EXPECT_EQ(m.rgb565Bytes, c.rgb565);
@@ -427,7 +428,7 @@ TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
         else
             director->runWithScene(first);
         std::vector<unsigned char> px;
-        ASSERT_TRUE(renderer().paint({first}, 8, 8, px));
+        ASSERT_TRUE(renderer().paint({first}, 8, 8, design(), px));
         ASSERT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
         engine::Scene* next = engine::Scene::create();
         auto* red = engine::Sprite::create("red.png");
@@ -438,13 +439,13 @@ TEST_F(RendererTest, AScreenThatGoesFreesItsGpuCopiesAtTheChange) {
             // Before its middle the fade still shows the old scene: its pictures stay.
             for (int f = 0; f < 10; ++f)
                 director->mainLoop(1.0f / 60);
-            ASSERT_TRUE(renderer().paint({director->getRunningScene()}, kW, kH, px));
+            ASSERT_TRUE(renderer().paint({director->getRunningScene()}, kW, kH, design(), px));
             EXPECT_TRUE(cache.stateOf(leavingTexture.get()).uploaded);
         }
         for (int f = 0; f < (c.fade ? 30 : 1); ++f)
             director->mainLoop(1.0f / 60);
         ASSERT_EQ(director->getRunningScene() == next, !c.fade);
-        ASSERT_TRUE(renderer().paint({next}, kW, kH, px));
+        ASSERT_TRUE(renderer().paint({next}, kW, kH, design(), px));
         EXPECT_FALSE(cache.stateOf(leavingTexture.get()).uploaded);
         EXPECT_TRUE(near(at(px, 100, 75), kRed)) << at(px, 100, 75);
     }
@@ -465,12 +466,12 @@ TEST_F(RendererTest, APageTheNextScreenUsesLittleOfIsMadeAgainAsTallAsItNeeds) {
     }
     director->runWithScene(first);
     std::vector<unsigned char> px;
-    ASSERT_TRUE(own.paint({first}, kW, kH, px));
+    ASSERT_TRUE(own.paint({first}, kW, kH, design(), px));
     ASSERT_EQ(own.textureMemory().pageBytes, 2048L * 768 * 4);
     add("halves.png", 100, 75);
     director->replaceScene(m_scene);
     director->mainLoop(1.0f / 60);
-    ASSERT_TRUE(own.paint({m_scene}, kW, kH, px));
+    ASSERT_TRUE(own.paint({m_scene}, kW, kH, design(), px));
     EXPECT_EQ(own.textureMemory().pageBytes, 2048L * 256 * 4);
     EXPECT_TRUE(near(at(px, 90, 75), kGreen)) << at(px, 90, 75);
     EXPECT_TRUE(near(at(px, 110, 75), kYellow)) << at(px, 110, 75);

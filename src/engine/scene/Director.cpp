@@ -59,6 +59,10 @@ Size Director::getWinSize() const {
     return m_glView->hasDesignResolution() ? m_glView->getDesignResolutionSize() : m_glView->getFrameSize();
 }
 
+DesignArea Director::getDesignArea() const {
+    return {getWinSize(), m_glView ? m_glView->getResolutionPolicy() : ResolutionPolicy::ExactFit};
+}
+
 Vec2 Director::convertToGL(const Vec2& p) const {
     return {p.x, getWinSize().height - p.y};
 }
@@ -151,7 +155,7 @@ void Director::mainLoop(float dt) {
     m_scheduler.update(dt);
     bool sceneChanged = m_nextScene != nullptr;
     if (sceneChanged) setNextScene();
-    if (m_renderer && m_runningScene) m_renderer->drawScene(m_runningScene);
+    if (m_renderer && m_runningScene) m_renderer->drawScene(m_runningScene, getDesignArea());
     AutoreleasePool::getInstance().drain();
     // The scene that left took its sprites with it: pictures no scene uses any more are let go
     // (the renderer frees their GPU copies), so memory holds one screen's pictures, not all.

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/GLView.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
-class GLView;
 class Scene;
 class TouchDispatcher;
 
@@ -18,7 +18,8 @@ class TouchDispatcher;
 class SceneRenderer {
 public:
     virtual ~SceneRenderer() = default;
-    virtual void drawScene(Scene* scene) = 0;
+    /// Draws `scene` as the whole frame, its `design` area fitted to the frame's target.
+    virtual void drawScene(Scene* scene, const DesignArea& design) = 0;
     /// Remakes every GL object after the context was recreated.
     virtual void reloadGLState() {}
 };
@@ -37,6 +38,8 @@ public:
     GLView* getOpenGLView() const { return m_glView; }
     /// The design size once set, otherwise the window size.
     Size getWinSize() const;
+    /// The design size (getWinSize()) and the view's fit policy: what a frame is drawn with.
+    DesignArea getDesignArea() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     /// Flips a point from view orientation (y down) to scene orientation (y up), in design units.

@@ -10,6 +10,13 @@ namespace engine {
 /// rest forms two bands beside (or above and below) it.
 enum class ResolutionPolicy { ExactFit, ShowAll };
 
+/// What a frame shows and how it lies in its target: the design area's size (empty: the
+/// target's own size, in pixels) and the policy that fits it.
+struct DesignArea {
+    Size size;
+    ResolutionPolicy policy = ResolutionPolicy::ExactFit;
+};
+
 /// Maps window pixels to design units through the policy's transform.
 class GLView {
 public:

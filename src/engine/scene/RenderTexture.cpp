@@ -1,5 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
+#include "engine/scene/Director.h"
+
 #include <cstring>
 
 #include <png.h>
@@ -36,7 +38,9 @@ void RenderTexture::visitNode(Node* node) {
 void RenderTexture::end() {
     m_pixels.clear();
     if (g_painter && m_width > 0 && m_height > 0) {
-        if (!g_painter->paint(m_queued, m_width, m_height, m_pixels)) m_pixels.clear();
+        const Director* director = Director::existingInstance();
+        const DesignArea design = director ? director->getDesignArea() : DesignArea{};
+        if (!g_painter->paint(m_queued, m_width, m_height, design, m_pixels)) m_pixels.clear();
     }
     m_queued.clear();
 }

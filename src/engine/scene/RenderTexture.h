@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/GLView.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -38,8 +39,10 @@ private:
 class OffscreenPainter {
 public:
     virtual ~OffscreenPainter() = default;
-    /// Draws `nodes` in order into a width x height target; fills RGBA rows top to bottom.
-    virtual bool paint(const std::vector<Node*>& nodes, int width, int height,
+    /// Draws `nodes` in order into a width x height target, the `design` area stretched over
+    /// it (a running scene alone as a whole frame: fitted as on screen); fills RGBA rows top to
+    /// bottom.
+    virtual bool paint(const std::vector<Node*>& nodes, int width, int height, const DesignArea& design,
                        std::vector<unsigned char>& rgba) = 0;
 };
 void setOffscreenPainter(OffscreenPainter* painter);

@@ -258,9 +258,12 @@ void Shell::touch(engine::TouchPhase phase, int id, float x, float y) {
 }
 
 void Shell::saveScreenshot() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
     std::vector<unsigned char> rgba;
-    if (scene && m_runtime.renderer()->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH, rgba) &&
+    if (scene &&
+        m_runtime.renderer()->paint({static_cast<engine::Node*>(scene)}, m_pixelW, m_pixelH,
+                                    director->getDesignArea(), rgba) &&
         engine::RenderTexture::writePng(m_options.screenshot, m_pixelW, m_pixelH, rgba))
         engine::log("desktop: screenshot written to %s", m_options.screenshot.c_str());
     else

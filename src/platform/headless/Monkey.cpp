@@ -629,7 +629,8 @@ MonkeyReport Monkey::run(uint64_t events) {
     // textures in ordinary memory, which would read as the game's memory growing. Sharing still
     // runs; only its picture stays empty.
     struct NoPainter : engine::OffscreenPainter {
-        bool paint(const std::vector<engine::Node*>&, int, int, std::vector<unsigned char>&) override {
+        bool paint(const std::vector<engine::Node*>&, int, int, const engine::DesignArea&,
+                   std::vector<unsigned char>&) override {
             return false;
         }
     } noPainter;

@@ -66,7 +66,7 @@ namespace {
 class LazyPainter : public engine::OffscreenPainter {
 public:
     bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
-               std::vector<unsigned char>& rgba) override {
+               const engine::DesignArea& design, std::vector<unsigned char>& rgba) override {
         // The simulator draws nothing on a surface, so its runtime leaves the allocator as it
         // is; what it draws off-screen wants it as every drawing process has it.
         if (!m_failed) shell::setAllocatorForPictures();
@@ -75,7 +75,7 @@ public:
             return false;
         }
         engine::OffscreenPainter* real = engine::getOffscreenPainter();
-        return real && real != this && real->paint(nodes, width, height, rgba);
+        return real && real != this && real->paint(nodes, width, height, design, rgba);
     }
 
 private:
@@ -447,7 +447,8 @@ void Simulator::shot(const std::string& file) {
     } else if (scene) {
         std::vector<unsigned char> rgba;
         int w = m_options.windowWidth, h = m_options.windowHeight;
-        if (!painter->paint({scene}, w, h, rgba) || rgba.size() != static_cast<size_t>(w) * h * 4)
+        const engine::DesignArea design = engine::Director::getInstance()->getDesignArea();
+        if (!painter->paint({scene}, w, h, design, rgba) || rgba.size() != static_cast<size_t>(w) * h * 4)
             engine::log("shot: drawing the frame failed");
         else if (!engine::RenderTexture::writePng(file, w, h, rgba))
             engine::log("shot: cannot write %s", file.c_str());
