@@ -379,6 +379,7 @@ test('a browser that refuses storage logs it once and the game plays on', async 
   const server = await serve(pageDir);
   try {
     const page = await browser.newPage(1024, 768);
+    await page.useHostHooks();
     // As a private window or a full disk answers: every use of the storage throws.
     await page.send('Page.addScriptToEvaluateOnNewDocument', {
       source: `Object.defineProperty(window, 'localStorage', { get() {
@@ -798,7 +799,8 @@ test('with no system fonts the page draws Arabic, Hindi and Chinese captions wit
       const sim = simulate(script, ['--lang', lang, '--start', 'Level_screen']);
       const simLabels = labels(sim.events.find((e) => e.ev === 'dump').tree);
       const page = await bare.newPage(1024, 768);
-      await page.goto(`${server.url}index.html?test&frame=manual&seed=1&lang=${lang}&start=Level_screen`);
+      await page.useHostHooks();
+      await page.goto(`${server.url}index.html?frame=manual&seed=1&lang=${lang}&start=Level_screen`);
       await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
       const [dump] = await playScript(page, script);
       const pageLabels = labels(dump);
@@ -844,7 +846,8 @@ test('the page starts each screen of the shells\' start table as the other shell
     const server = await serve(pageDir);
     try {
       const page = await browser.newPage(1024, 768);
-      await page.goto(`${server.url}index.html?test&frame=manual&seed=1&start=${encodeURIComponent(c.start)}`);
+      await page.useHostHooks();
+      await page.goto(`${server.url}index.html?frame=manual&seed=1&start=${encodeURIComponent(c.start)}`);
       const reported = () => page.console.some((l) => l.text.endsWith(': ' + c.report));
       for (let waited = 0; !reported() && waited < 30000; waited += 50) await new Promise((r) => setTimeout(r, 50));
       assert.ok(reported(), `start '${c.start}': no line '...: ${c.report}' in ${JSON.stringify(page.console)}`);
