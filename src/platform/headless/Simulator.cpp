@@ -25,7 +25,6 @@
 #include "platform/headless/Dump.h"
 #include "platform/headless/Monkey.h"
 #include "platform/shell/CommandLineOptions.h"
-#include "platform/shell/Allocator.h"
 #include "platform/shell/Runtime.h"
 #include "platform/sdl/SdlTextRenderer.h"
 #include "render/Renderer.h"
@@ -67,9 +66,6 @@ class LazyPainter : public engine::OffscreenPainter {
 public:
     bool paint(const std::vector<engine::Node*>& nodes, int width, int height,
                const engine::DesignArea& design, std::vector<unsigned char>& rgba) override {
-        // The simulator draws nothing on a surface, so its runtime leaves the allocator as it
-        // is; what it draws off-screen wants it as every drawing process has it.
-        if (!m_failed) shell::setAllocatorForPictures();
         if (m_failed || !render::installOffscreenPainter()) {
             m_failed = true;
             return false;
