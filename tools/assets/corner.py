@@ -67,6 +67,13 @@ PHRASES = {
         "Rondas más fáciles tras errores", "Раунды проще после ошибок", "틀리면 쉬운 라운드",
         "まちがえたらやさしいラウンド", "Makkelijkere rondes na fouten", "جولات أسهل بعد الأخطاء",
         "गलतियों के बाद आसान दौर", "Easier rounds after mistakes"],
+    "Switch scanning": [
+        "单键扫描", "Défilement à un contacteur", "Ein-Tasten-Abtastung", "Barrido con un pulsador",
+        "Сканирование одной кнопкой", "스위치 스캔", "スイッチでスキャン", "Scannen met één schakelaar",
+        "المسح بمفتاح واحد", "एक स्विच से स्कैन", "Switch scanning"],
+    "Scan step": [
+        "扫描间隔", "Pas du défilement", "Abtastschritt", "Paso del barrido", "Шаг сканирования",
+        "스캔 간격", "スキャンの間隔", "Scanstap", "مدة خطوة المسح", "स्कैन का अंतराल", "Scan step"],
 }
 
 
@@ -198,6 +205,12 @@ def confirm_icon():
     return p
 
 
+def step_icon():
+    p = Picture(88, 88)
+    round_button(p, 44, 42, 39, SKY)
+    return p
+
+
 def switch_icon(on):
     p = Picture(120, 64)
     p.rrect(6, 6, 108, 52, 26)
@@ -228,4 +241,5 @@ def generate(out_dir, manifest):
     out("Corner_Reset.png", reset_icon(), "round orange button with a turning arrow (reset a phase)")
     out("Corner_Switch_On.png", switch_icon(True), "green switch, knob to the right (on)")
     out("Corner_Switch_Off.png", switch_icon(False), "grey switch, knob to the left (off)")
+    out("Corner_Step.png", step_icon(), "plain round light-blue button, the scan's step written over it")
     out("Corner_Confirm.png", confirm_icon(), "round red button with a bin (confirm the reset)")

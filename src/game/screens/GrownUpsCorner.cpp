@@ -19,6 +19,7 @@
 #include "game/app/Layout.h"
 #include "game/screens/GrownUpsOverlay.h"
 #include "game/app/LearningRecord.h"
+#include "game/app/SwitchScan.h"
 #include "game/effects/CountWithMe.h"
 
 namespace {
@@ -56,22 +57,30 @@ engine::Label* caption(const std::string& text, float size, engine::Vec2 pos, co
     return label;
 }
 
-// The switches, left to right: caption (a key of "MultiLanguage.plist") and how each is read and
-// stored. Switch buttons are tagged 21 and 22.
+// The switches, in reading order: caption (a key of "MultiLanguage.plist"), how each is read and
+// stored, and where its button sits. Switch buttons are tagged 21 to 23. One-switch scanning has
+// the row above the help switches, with the button that sets its step beside it.
 struct SwitchRow {
     const char* caption;
     bool (*read)();
     void (*write)(bool);
+    float x, y;
+    float scale; ///< of the design scale: the scanning row is smaller, to fit under the rows
 };
 const SwitchRow kSwitchRows[GrownUpsCorner::kSwitches] = {
-    {"Count with me after a mistake", &CountWithMe::switchedOn, &CountWithMe::setSwitchedOn},
-    {"Easier rounds after mistakes", &game::EasierRounds::switchedOn, &game::EasierRounds::setSwitchedOn}};
+    {"Count with me after a mistake", &CountWithMe::switchedOn, &CountWithMe::setSwitchedOn, 445, 125, 1},
+    {"Easier rounds after mistakes", &game::EasierRounds::switchedOn, &game::EasierRounds::setSwitchedOn, 893,
+     125, 1},
+    {"Switch scanning", &game::SwitchScan::switchedOn, &game::SwitchScan::setSwitchedOn, 445, 188, 0.8f}};
 constexpr int kSwitchTagBase = 20;
 // Each caption ends a little left of its switch.
-constexpr float kSwitchButtonX[2] = {445, 893}, kSwitchCaptionGap = 70, kSwitchCaptionWidth = 270;
-constexpr float kSwitchY = 135;
+constexpr float kSwitchCaptionGap = 70, kSwitchCaptionWidth = 270;
+// The scan's step: its button (showing the seconds) right of the scanning switch, clear of the
+// third row's reset button.
+constexpr float kStepX = 800, kStepY = 188, kStepScale = 0.7f, kStepCaptionWidth = 220;
+const char* const kStepCaption = "Scan step";
 // The line about saving runs along the board's bottom edge, under the switches, in a warning red.
-constexpr float kSaveNoticeY = 84, kSaveNoticeWidth = 840;
+constexpr float kSaveNoticeY = 76, kSaveNoticeWidth = 840;
 const engine::Color3B kWarningInk{176, 36, 24};
 const char* const kSaveNoticeText = "Progress cannot be saved on this device";
 // The child's controls along the top, left of the title and above the column pictures: the
@@ -130,9 +139,9 @@ bool GrownUpsCorner::init() {
 
     switchesArea = engine::Node::create();
     ZB_NAME(switchesArea);
-    switchesArea->setContentSize(engine::Size(designX(900), designY(110)));
+    switchesArea->setContentSize(engine::Size(designX(900), designY(140)));
     switchesArea->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    switchesArea->setPosition(designX(512), designY(135));
+    switchesArea->setPosition(designX(512), designY(152));
     addChild(switchesArea, 2);
     return true;
 }
@@ -217,9 +226,9 @@ void GrownUpsCorner::buildSwitches(std::vector<engine::MenuItem*>& items) {
     for (int i = 0; i < kSwitches; ++i) {
         Switch& sw = switches[i];
         const std::string name = "switches[" + std::to_string(i) + "].";
-        sw.caption =
-            caption(OrbMultiLanguageString(kSwitchRows[i].caption), 22,
-                    {designX(kSwitchButtonX[i] - kSwitchCaptionGap), designY(kSwitchY)}, name + "caption");
+        sw.caption = caption(OrbMultiLanguageString(kSwitchRows[i].caption), 22,
+                             {designX(kSwitchRows[i].x - kSwitchCaptionGap), designY(kSwitchRows[i].y)},
+                             name + "caption");
         sw.caption->setAnchorPoint(engine::Vec2(1, 0.5f));
         fitWidth(sw.caption, designX(kSwitchCaptionWidth));
         addChild(sw.caption, 2);
@@ -227,11 +236,46 @@ void GrownUpsCorner::buildSwitches(std::vector<engine::MenuItem*>& items) {
                                                   [this, i](engine::Ref*) { flipSwitch(i); });
         sw.button->setName(name + "button");
         sw.button->setTag(kSwitchTagBase + 1 + i);
-        sw.button->setScale(designScale());
-        sw.button->setPosition(designX(kSwitchButtonX[i]), designY(kSwitchY));
+        sw.button->setScale(designScale() * kSwitchRows[i].scale);
+        sw.button->setPosition(designX(kSwitchRows[i].x), designY(kSwitchRows[i].y));
         items.push_back(sw.button);
         showSwitch(i);
     }
+    buildScanStep(items);
+}
+
+void GrownUpsCorner::buildScanStep(std::vector<engine::MenuItem*>& items) {
+    scanStepCaption = caption(OrbMultiLanguageString(kStepCaption), 22,
+                              {designX(kStepX - kSwitchCaptionGap), designY(kStepY)}, "scanStepCaption");
+    scanStepCaption->setAnchorPoint(engine::Vec2(1, 0.5f));
+    fitWidth(scanStepCaption, designX(kStepCaptionWidth));
+    addChild(scanStepCaption, 2);
+    scanStepButton = engine::MenuItemImage::create("Corner_Step.png", "Corner_Step.png",
+                                                   [this](engine::Ref*) { nextScanStep(); });
+    ZB_NAME(scanStepButton);
+    scanStepButton->setTag(kSwitchTagBase + 1 + kSwitches);
+    scanStepButton->setScale(designScale() * kStepScale);
+    scanStepButton->setPosition(designX(kStepX), designY(kStepY));
+    items.push_back(scanStepButton);
+    const engine::Size size = scanStepButton->getContentSize();
+    scanStepSeconds = caption("", 30, {size.width / 2, size.height / 2}, "scanStepSeconds");
+    scanStepButton->addChild(scanStepSeconds, 1);
+    showScanStep();
+}
+
+void GrownUpsCorner::showScanStep() {
+    const int tenths = game::SwitchScan::stepTenths();
+    char text[16];
+    std::snprintf(text, sizeof text, tenths % 10 == 0 ? "%.0f s" : "%.1f s", tenths / 10.0);
+    scanStepSeconds->setString(text);
+}
+
+void GrownUpsCorner::nextScanStep() {
+    audio::engine().playEffect("Other button.mp3", false);
+    const int tenths = game::SwitchScan::nextStepTenths(game::SwitchScan::stepTenths());
+    game::SwitchScan::setStepTenths(tenths);
+    engine::log("Grown-ups' corner: scan step %d tenths", tenths);
+    showScanStep();
 }
 
 void GrownUpsCorner::buildSaveNotice() {
@@ -290,6 +334,7 @@ void GrownUpsCorner::showChild() {
         showRecord(phase);
     for (int i = 0; i < kSwitches; ++i)
         showSwitch(i);
+    showScanStep();
 }
 
 void GrownUpsCorner::openPicker(std::vector<int> pictures, int ringed, std::function<void(int)> picked) {

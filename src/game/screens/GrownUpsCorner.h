@@ -65,11 +65,17 @@ public:
         engine::Label* caption = nullptr;
         engine::MenuItemImage* button = nullptr;
     };
-    static constexpr int kSwitches = 2;
-    /// [0] counting together after a second wrong answer, [1] easier rounds after mistakes.
+    static constexpr int kSwitches = 3;
+    /// [0] counting together after a second wrong answer, [1] easier rounds after mistakes,
+    /// [2] one-switch scanning.
     Switch switches[kSwitches];
     /// Turns switch `which` over and stores it.
     void flipSwitch(int which);
+    /// The scan's step: the button shows its seconds, a tap sets the next (1, 1.5, 2, 3, 4 s).
+    engine::Label* scanStepCaption = nullptr;
+    engine::MenuItemImage* scanStepButton = nullptr;
+    engine::Label* scanStepSeconds = nullptr;
+    void nextScanStep();
 
     /// The shown child's picture; a tap shows every child's to pick another.
     engine::MenuItemImage* childButton = nullptr;
@@ -103,6 +109,8 @@ private:
     void showRecord(int phase);
     void buildSwitches(std::vector<engine::MenuItem*>& items);
     void showSwitch(int which);
+    void buildScanStep(std::vector<engine::MenuItem*>& items);
+    void showScanStep();
     void buildChildControls(std::vector<engine::MenuItem*>& items);
     /// Shows the current child's picture, record and switches, and which buttons apply.
     void showChild();

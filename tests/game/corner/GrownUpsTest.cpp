@@ -20,6 +20,7 @@
 #include "game/phases/phase3/Phase_3.h"
 #include "game/screens/GrownUpsCorner.h"
 #include "game/app/EasierRounds.h"
+#include "game/app/SwitchScan.h"
 #include "game/effects/CountWithMe.h"
 #include "game/screens/Main_screen.h"
 #include "game/screens/commonProgressBar.h"
@@ -479,7 +480,9 @@ TEST(GrownUpsCorner, HelpSwitchesShowTheirDefaultsAndAreStoredWhenTurned) {
         int which;
         const char* key;
         bool byDefault;
-    } cases[] = {{0, CountWithMe::kSwitchKey, true}, {1, game::EasierRounds::kSwitchKey, false}};
+    } cases[] = {{0, CountWithMe::kSwitchKey, true},
+                 {1, game::EasierRounds::kSwitchKey, false},
+                 {2, game::SwitchScan::kSwitchKey, false}};
     for (const Case& c : cases) {
         Title t(titleOptions());
         t.openPanel();
@@ -500,9 +503,29 @@ TEST(GrownUpsCorner, HelpSwitchesShowTheirDefaultsAndAreStoredWhenTurned) {
             engine::UserDefault::reset();
             EXPECT_EQ(game::childStore().getBoolForKey(c.key, !on), on) << c.key;
         }
-        // The other switch is left alone.
-        const Case& other = cases[1 - c.which];
-        EXPECT_EQ(game::childStore().getBoolForKey(other.key, !other.byDefault), !other.byDefault) << c.key;
+        // The other switches are left alone: nothing is stored for them.
+        for (const Case& other : cases) {
+            if (other.which == c.which) continue;
+            EXPECT_EQ(game::childStore().getBoolForKey(other.key, !other.byDefault), !other.byDefault)
+                << c.key;
+        }
+    }
+}
+
+TEST(GrownUpsCorner, TheScanStepGoesThroughItsSecondsAndIsStored) {
+    Title t(titleOptions());
+    t.openPanel();
+    t.openGate();
+    t.answer();
+    GrownUpsCorner* corner = t.corner();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->scanStepSeconds->getString(), "1.5 s");
+    for (auto [tenths, shown] :
+         {std::pair{20, "2 s"}, {30, "3 s"}, {40, "4 s"}, {10, "1 s"}, {15, "1.5 s"}}) {
+        ASSERT_TRUE(t.sim.tapNode("scanStepButton"));
+        EXPECT_EQ(corner->scanStepSeconds->getString(), shown);
+        engine::UserDefault::reset();
+        EXPECT_EQ(game::childStore().getIntegerForKey(game::SwitchScan::kStepKey, 0), tenths);
     }
 }
 
