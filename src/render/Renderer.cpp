@@ -31,9 +31,8 @@ namespace {
 constexpr int kMaxQuads = 16384; // 4 vertices each fit 16-bit indices
 constexpr unsigned long kCollectEvery = 120;
 constexpr size_t kMaxLabelTextures = 512;
-constexpr int kPageSize = 2048;      // atlas pages are this many pixels on each side
-constexpr int kMaxPackedSide = 1024; // larger pictures keep a texture of their own
-constexpr int kBandRows = 64;        // pictures are decoded and uploaded this many rows at a time
+constexpr int kPageSize = 2048; // atlas pages are this many pixels on each side, where GL can
+constexpr int kBandRows = 64;   // pictures are decoded and uploaded this many rows at a time
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -131,7 +130,7 @@ Renderer::Renderer(ShaderSources shaders) : m_shaders(shaders) {
 
 Renderer::~Renderer() {
     // GL names die with their context; only the engine-side handles are cleared here.
-    for (auto& [texture, u] : m_uploaded)
+    for (auto& [texture, u] : m_ledger.pictures())
         texture->m_gpuHandle = 0;
     if (engine::getOffscreenPainter() == this) engine::setOffscreenPainter(nullptr);
 }
@@ -200,14 +199,14 @@ bool Renderer::ensureGL() {
     GLint maxSize = 0;
     ZB_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize));
     // Pages keep their size for the renderer's life, so that a new context finds every place.
-    if (m_pages.empty()) m_pageSize = std::min(kPageSize, std::max(64, static_cast<int>(maxSize)));
+    m_ledger.setPageSize(std::min(kPageSize, std::max(64, static_cast<int>(maxSize))));
     return true;
 }
 
 void Renderer::deleteGLObjects() {
     // A context made anew at the old one's address holds none of these names: nothing to delete.
     if (!m_glReady || !m_program || !ZB_GL(glIsProgram(m_program))) return forgetGLObjects();
-    for (const auto& [name, gpu] : m_gpuTextures)
+    for (unsigned name : m_ledger.textureNames())
         ZB_GL(glDeleteTextures(1, &name));
     if (m_unbindTexel) ZB_GL(glDeleteTextures(1, &m_unbindTexel));
     if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
@@ -224,9 +223,7 @@ void Renderer::forgetGLObjects() {
     m_fboW = m_fboH = 0;
     forgetBoundTexture();
     m_labels.clear();
-    m_gpuTextures.clear();
-    for (auto& page : m_pages)
-        if (page) page->name = 0;
+    m_ledger.forgetNames();
 }
 
 void Renderer::reloadGLState() {
@@ -236,12 +233,12 @@ void Renderer::reloadGLState() {
     lookAtScene();
     // Pages are made again with every picture in the place it had, so that they draw the
     // same pixels; a picture only this renderer still holds is let go.
-    for (auto& page : m_pages)
+    for (auto& page : m_ledger.pages())
         if (page && page->rows > 0) makePageTexture(*page);
-    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
+    auto& pictures = m_ledger.pictures();
+    for (auto it = pictures.begin(); it != pictures.end();) {
         Uploaded& u = it->second;
         u.texture->m_gpuHandle = 0;
-        u.region.name = 0;
         bool keep = isWanted(u.texture.get()) && u.texture->isValid();
         if (keep) {
             int w = u.texture->getPixelsWide(), h = u.texture->getPixelsHigh();
@@ -252,8 +249,8 @@ void Renderer::reloadGLState() {
             u.texture->m_gpuHandle = u.region.name;
             ++it;
         } else {
-            releaseSlot(u, true);
-            it = m_uploaded.erase(it);
+            release(u);
+            it = pictures.erase(it);
         }
     }
     for (engine::Texture2D* t : engine::TextureCache::getInstance().all())
@@ -261,15 +258,14 @@ void Renderer::reloadGLState() {
 }
 
 unsigned Renderer::makePageTexture(Page& page) {
-    page.whiteU = 1.5f / static_cast<float>(m_pageSize);
-    page.whiteV = 1.5f / static_cast<float>(page.rows);
-    page.name = newTexture(GpuUse::Page, m_pageSize, page.rows, nullptr, "an atlas page");
+    const int pageSize = m_ledger.pageSize();
+    page.name = newTexture(GpuUse::Page, pageSize, page.rows, nullptr, "an atlas page");
     if (!page.name) return 0;
     // Cleared to transparent a band at a time, so that no page-sized buffer is needed.
     constexpr int kBand = 64;
-    std::vector<unsigned char> clear(static_cast<size_t>(m_pageSize) * kBand * 4, 0);
+    std::vector<unsigned char> clear(static_cast<size_t>(pageSize) * kBand * 4, 0);
     for (int y = 0; y < page.rows; y += kBand)
-        ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, m_pageSize, std::min(kBand, page.rows - y), GL_RGBA,
+        ZB_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, pageSize, std::min(kBand, page.rows - y), GL_RGBA,
                               GL_UNSIGNED_BYTE, clear.data()));
     // A white 1 x 1 picture in its own gutter at the page's first place.
     const unsigned char white[9 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
@@ -279,18 +275,6 @@ unsigned Renderer::makePageTexture(Page& page) {
     if (unsigned error = glUploadFailed())
         engine::log("render: cannot clear an atlas page: %s", glErrorName(error).c_str());
     return page.name;
-}
-
-int Renderer::newPage(int rows) {
-    auto page = std::make_unique<Page>(m_pageSize, rows);
-    page->packer.allocate(3, 3); // the white texel's place, see makePageTexture()
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        if (!m_pages[i]) {
-            m_pages[i] = std::move(page);
-            return static_cast<int>(i);
-        }
-    m_pages.push_back(std::move(page));
-    return static_cast<int>(m_pages.size() - 1);
 }
 
 bool Renderer::store(Uploaded& u, int w, int h) {
@@ -303,7 +287,7 @@ bool Renderer::store(Uploaded& u, int w, int h) {
         name = newTexture(GpuUse::Picture, w, h, nullptr, file, u.rgb565);
         u.region = {name, 0, 0, 1, 1};
     } else {
-        name = m_pages[static_cast<size_t>(u.page)]->name;
+        name = m_ledger.page(u.page)->name;
     }
     if (!name) return false;
     glUploadFailed(); // errors of earlier calls are not this upload's
@@ -353,23 +337,15 @@ bool Renderer::store(Uploaded& u, int w, int h) {
         if (u.page < 0) deleteTexture(u.region.name);
         return false;
     }
-    if (u.page >= 0) u.region = regionOnPage(u);
+    if (u.page >= 0) u.region = m_ledger.regionOnPage(u);
     u.region.opaque = u.opaque;
     return true;
 }
 
-void Renderer::releaseSlot(Uploaded& u, bool deleteNames) {
-    if (u.page < 0) {
-        if (deleteNames) deleteTexture(u.region.name);
-    } else if (auto& page = m_pages[static_cast<size_t>(u.page)]) {
-        page->packer.release(u.place);
-        if (--page->textures <= 0) {
-            if (deleteNames) deleteTexture(page->name);
-            page.reset();
-        }
-    }
-    u.region.name = 0;
+void Renderer::release(Uploaded& u) {
     u.texture->m_gpuHandle = 0;
+    unsigned unused = m_ledger.release(u);
+    deleteTexture(unused);
 }
 
 unsigned Renderer::makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565) {
@@ -413,43 +389,19 @@ void Renderer::deleteGlTexture(unsigned name) {
 
 unsigned Renderer::newTexture(GpuUse use, int w, int h, const void* pixels, const char* what, bool rgb565) {
     unsigned name = makeTexture(w, h, pixels, what, rgb565);
-    if (name) m_gpuTextures[name] = {use, static_cast<long>(w) * h * (rgb565 ? 2 : 4), rgb565};
+    m_ledger.noteTexture(name, use, w, h, rgb565);
     return name;
 }
 
 void Renderer::deleteTexture(unsigned& name) {
     if (!name) return;
     deleteGlTexture(name);
-    m_gpuTextures.erase(name);
+    m_ledger.forgetTexture(name);
     name = 0;
 }
 
-TextureMemory Renderer::textureMemory() const {
-    TextureMemory m;
-    for (const auto& [name, t] : m_gpuTextures) {
-        long* bytes[] = {&m.pageBytes, &m.pictureBytes, &m.labelBytes, &m.targetBytes};
-        int* counts[] = {&m.pages, &m.pictures, &m.labels, &m.targets};
-        *bytes[static_cast<int>(t.use)] += t.bytes;
-        ++*counts[static_cast<int>(t.use)];
-        if (t.use != GpuUse::Target) (t.rgb565 ? m.rgb565Bytes : m.rgba8888Bytes) += t.bytes;
-    }
-    return m;
-}
-
-Renderer::Region Renderer::regionOnPage(const Uploaded& u) const {
-    const Page& page = *m_pages[static_cast<size_t>(u.page)];
-    auto w = static_cast<float>(m_pageSize), h = static_cast<float>(page.rows);
-    const AtlasRect& p = u.place; // the picture lies inside its one-pixel gutter
-    return {page.name,
-            static_cast<float>(p.x + 1) / w,
-            static_cast<float>(p.y + 1) / h,
-            static_cast<float>(p.x + p.w - 1) / w,
-            static_cast<float>(p.y + p.h - 1) / h,
-            u.opaque};
-}
-
 void Renderer::growPage(int index, int rows) {
-    Page& page = *m_pages[static_cast<size_t>(index)];
+    Page& page = *m_ledger.page(index);
     flush(); // quads batched so far still name the old texture
     unsigned old = page.name;
     int oldRows = page.rows;
@@ -467,17 +419,17 @@ void Renderer::growPage(int index, int rows) {
         bool copied = ZB_GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) == GL_FRAMEBUFFER_COMPLETE;
         if (copied) {
             bindTexture(page.name);
-            ZB_GL(glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_pageSize, oldRows));
+            ZB_GL(glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_ledger.pageSize(), oldRows));
         }
         ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
         ZB_GL(glDeleteFramebuffers(1, &fbo));
         if (!copied)
             engine::log("render: an atlas page could not be copied; its pictures are uploaded again");
         deleteTexture(old);
-        for (auto& [texture, u] : m_uploaded) {
+        for (auto& [texture, u] : m_ledger.pictures()) {
             if (u.page != index || !u.region.name) continue;
             if (copied) {
-                u.region = regionOnPage(u);
+                u.region = m_ledger.regionOnPage(u);
             } else {
                 store(u, texture->getPixelsWide(), texture->getPixelsHigh());
             }
@@ -486,50 +438,15 @@ void Renderer::growPage(int index, int rows) {
     }
 }
 
-namespace {
-constexpr int kPageRowStep = 256; // pages are made and grown this many rows at a time
-
-// Rows for a page that must hold `rows` rows: a whole number of row steps, at most `limit`.
-// (Not a power of two: a page of two stacked backgrounds needs 1540 rows, not 2048.)
-int pageRowsFor(int rows, int limit) {
-    int steps = std::max(1, (rows + kPageRowStep - 1) / kPageRowStep);
-    return std::min(steps * kPageRowStep, limit);
-}
-} // namespace
-
-bool Renderer::placeOnPage(Uploaded& u, int w, int h) {
-    if (w > kMaxPackedSide || h > kMaxPackedSide || w + 2 > m_pageSize || h + 2 > m_pageSize) return false;
-    // A page with room in the rows it has (or will have); else one that grows the least to make
-    // room; else a new page as tall as the picture needs.
-    for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
-        if (m_pages[i])
-            if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, m_pages[i]->capacity()))
-                u.page = static_cast<int>(i), u.place = *place;
-    for (int rows = 2 * kPageRowStep; rows <= m_pageSize && u.page < 0; rows += kPageRowStep)
-        for (size_t i = 0; i < m_pages.size() && u.page < 0; ++i)
-            if (m_pages[i] && m_pages[i]->capacity() < rows)
-                if (auto place = m_pages[i]->packer.allocate(w + 2, h + 2, rows))
-                    u.page = static_cast<int>(i), u.place = *place;
-    if (u.page < 0) {
-        int i = newPage(pageRowsFor(h + 2, m_pageSize));
-        Page& page = *m_pages[static_cast<size_t>(i)];
-        if (auto place = page.packer.allocate(w + 2, h + 2, page.capacity())) u.page = i, u.place = *place;
-    }
-    if (u.page < 0) return false;
-    Page& page = *m_pages[static_cast<size_t>(u.page)];
-    ++page.textures;
-    page.rowsWanted = std::max(page.rowsWanted, pageRowsFor(u.place.y + u.place.h, m_pageSize));
-    return true;
-}
-
 void Renderer::fitPages() {
-    for (size_t i = 0; i < m_pages.size(); ++i) {
-        Page* page = m_pages[i].get();
-        if (!page) continue;
+    const auto& pages = m_ledger.pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        Page* page = pages[i].get();
+        if (!page || !page->needsTexture()) continue;
         if (page->rows == 0) {
             page->rows = page->rowsWanted;
             makePageTexture(*page);
-        } else if (page->rowsWanted > page->rows) {
+        } else {
             growPage(static_cast<int>(i), page->rowsWanted);
         }
     }
@@ -540,7 +457,7 @@ void Renderer::finishUpload(Uploaded& u, int w, int h) {
     // A file that does not decode (or not to the size its header gave) is not drawn, and not
     // tried again until the next context (reloadGLState).
     if (!store(u, w, h)) {
-        releaseSlot(u, true);
+        release(u);
         u.page = -1;
     }
     // The GL copy is the one drawn; a lost context decodes the file again (reloadGLState).
@@ -549,9 +466,8 @@ void Renderer::finishUpload(Uploaded& u, int w, int h) {
 
 Renderer::Region Renderer::upload(engine::Texture2D* texture) {
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    Uploaded& u = m_uploaded[texture];
-    u.texture = texture;
-    if (placeOnPage(u, w, h)) {
+    Uploaded& u = m_ledger.entry(texture);
+    if (m_ledger.placeOnPage(u, w, h)) {
         fitPages();
     } else {
         // An opaque picture too large for a page (a tall phone's background, a curtain) needs
@@ -576,7 +492,7 @@ void Renderer::uploadNewPictures() {
     std::vector<engine::Texture2D*> fresh;
     for (const engine::DrawQuad& q : m_list.quads()) {
         engine::Texture2D* t = q.texture;
-        if (!t || !t->isValid() || t->m_gpuHandle || m_uploaded.count(t)) continue;
+        if (!t || !t->isValid() || t->m_gpuHandle || m_ledger.find(t)) continue;
         if (std::find(fresh.begin(), fresh.end(), t) == fresh.end()) fresh.push_back(t);
     }
     if (fresh.size() < 2) return;
@@ -587,37 +503,35 @@ void Renderer::uploadNewPictures() {
     for (engine::Texture2D* t : fresh) {
         Uploaded u;
         u.texture = t;
-        if (!placeOnPage(u, t->getPixelsWide(), t->getPixelsHigh())) continue;
-        m_uploaded[t] = std::move(u);
+        if (!m_ledger.placeOnPage(u, t->getPixelsWide(), t->getPixelsHigh())) continue;
+        m_ledger.pictures()[t] = std::move(u);
         placed.push_back(t);
     }
     fitPages();
     for (engine::Texture2D* t : placed)
-        finishUpload(m_uploaded[t], t->getPixelsWide(), t->getPixelsHigh());
+        finishUpload(*m_ledger.find(t), t->getPixelsWide(), t->getPixelsHigh());
 }
 
 Renderer::Region Renderer::textureFor(engine::Texture2D* texture) {
     if (!texture || !texture->isValid()) return {};
     // A texture whose upload failed keeps its entry with no name: it is not tried every frame.
-    auto it = m_uploaded.find(texture);
-    if (it != m_uploaded.end()) return it->second.region;
+    if (const Uploaded* u = m_ledger.find(texture)) return u->region;
     if (texture->m_gpuHandle) return {texture->m_gpuHandle, 0, 0, 1, 1};
     return upload(texture);
 }
 
 Renderer::Region Renderer::white() {
     const Page* first = nullptr;
-    for (const auto& page : m_pages) {
+    for (const auto& page : m_ledger.pages()) {
         if (!page) continue;
-        if (page->name == m_batchTexture && !m_vertices.empty())
-            return {page->name, page->whiteU, page->whiteV, page->whiteU, page->whiteV, true};
+        if (page->name == m_batchTexture && !m_vertices.empty()) return m_ledger.whiteOf(*page);
         if (!first) first = page.get();
     }
     if (!first) {
-        first = m_pages[static_cast<size_t>(newPage(pageRowsFor(3, m_pageSize)))].get();
+        first = m_ledger.page(m_ledger.newPage(3));
         fitPages();
     }
-    return {first->name, first->whiteU, first->whiteV, first->whiteU, first->whiteV, true};
+    return m_ledger.whiteOf(*first);
 }
 
 void Renderer::lookAtScene() {
@@ -635,16 +549,15 @@ void Renderer::releaseUploadedUnless(bool (*keep)(engine::TextureState)) {
 }
 
 void Renderer::releaseUploadedWhere(const std::function<bool(const Uploaded&)>& drop) {
-    size_t held = m_gpuTextures.size();
-    for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
-        if (!drop(it->second)) {
-            ++it;
-            continue;
-        }
-        releaseSlot(it->second, true);
-        it = m_uploaded.erase(it);
-    }
-    if (m_gpuTextures.size() < held) unbindDeletedTextures();
+    size_t held = m_ledger.textureCount();
+    auto dropped = [&drop](const Uploaded& up) {
+        if (!drop(up)) return false;
+        up.texture->m_gpuHandle = 0;
+        return true;
+    };
+    for (unsigned name : m_ledger.releaseWhere(dropped))
+        deleteTexture(name);
+    if (m_ledger.textureCount() < held) unbindDeletedTextures();
 }
 
 void Renderer::emptySparsePages() {
@@ -652,11 +565,7 @@ void Renderer::emptySparsePages() {
     // for a few shared pictures: it is emptied, and its pictures are placed again with the new
     // screen's, tallest first, on pages as tall as they need. (Pages the new screen fills keep
     // their pictures: nothing is uploaded twice at the end of a transition.)
-    std::vector<bool> sparse(m_pages.size());
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        if (const Page* page = m_pages[i].get())
-            sparse[i] =
-                page->rows > 0 && page->packer.liveArea() * 2 < static_cast<long>(m_pageSize) * page->rows;
+    const std::vector<bool> sparse = m_ledger.sparsePages();
     releaseUploadedWhere(
         [&sparse](const Uploaded& up) { return up.page >= 0 && sparse[static_cast<size_t>(up.page)]; });
 }

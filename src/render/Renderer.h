@@ -16,24 +16,14 @@
 #include "engine/scene/DrawList.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TextureCache.h"
-#include "render/AtlasPacker.h"
 #include "render/FillCount.h"
+#include "render/TextureLedger.h"
 
 namespace engine {
 class Node;
 } // namespace engine
 
 namespace render {
-
-/// The GPU memory of the textures a renderer made, as it counts what it uploaded.
-struct TextureMemory {
-    long pageBytes = 0, pictureBytes = 0, labelBytes = 0, targetBytes = 0;
-    int pages = 0, pictures = 0, labels = 0, targets = 0;
-    long rgba8888Bytes = 0, rgb565Bytes = 0; ///< bytes by pixel format
-    /// What the screen's drawing holds: pages, pictures of their own and labels (the
-    /// off-screen target is the window's stand-in and counted apart).
-    long screenBytes() const { return pageBytes + pictureBytes + labelBytes; }
-};
 
 /// How a quad is drawn over what is already there (both on premultiplied colours). Opaque is
 /// for a picture without a transparent pixel under a whole tint: blending it would give its own
@@ -85,7 +75,7 @@ public:
     /// Pixels the quads of the last drawScene() or paint() covered, and the blended part.
     const Fill& getFill() const { return m_lastFill; }
     /// GPU memory of the textures this renderer made and has not deleted.
-    TextureMemory textureMemory() const;
+    TextureMemory textureMemory() const { return m_ledger.memory(); }
 
 private:
     struct Vertex {
@@ -95,38 +85,10 @@ private:
     struct Tint {
         float r, g, b, a; // 0..1, not yet premultiplied
     };
-    /// Where a picture lies in the GL texture that holds it: a page's sub-rectangle or a whole
-    /// texture of its own. Picture coordinates 0..1 map linearly onto u0..u1 and v0..v1.
-    struct Region {
-        unsigned name = 0;
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-        bool opaque = false; ///< no pixel of the picture is transparent
-        float u(float t) const { return u0 + (u1 - u0) * t; }
-        float v(float t) const { return v0 + (v1 - v0) * t; }
-    };
-    /// A shared texture many small pictures are packed into, each inside a gutter of its own
-    /// edge pixels so that linear filtering never reaches a neighbour.
-    /// Its texture is as wide as a page can be and only as tall as what it holds needs: its
-    /// rows grow (256 at a time) when a picture needs more.
-    struct Page {
-        unsigned name = 0;
-        AtlasPacker packer;
-        int rows = 0;       // of its texture (0 until it is made)
-        int rowsWanted = 0; // what its places need; fitPages() makes the texture this tall
-        int textures = 0;
-        float whiteU = 0, whiteV = 0; // the centre of a white texel, for colour layers
-        Page(int size, int rows) : packer(size, size), rowsWanted(rows) {}
-        int capacity() const { return std::max(rows, rowsWanted); }
-    };
-    /// A picture with a GL copy: the reference that keeps it, and where the copy is.
-    struct Uploaded {
-        engine::RefPtr<engine::Texture2D> texture;
-        int page = -1;       // index in m_pages; -1 for a texture of its own
-        bool rgb565 = false; // a texture of its own in 16 bits, without alpha
-        bool opaque = false; // every pixel read at upload was opaque
-        AtlasRect place;     // with its gutter, on the page
-        Region region;
-    };
+    using Region = TextureRegion;
+    using Page = TextureLedger::Page;
+    using Uploaded = TextureLedger::Picture;
+    using GpuUse = TextureLedger::Use;
 
     /// Starts a frame of a target, the design area (its target's size when empty) stretched
     /// over it.
@@ -151,8 +113,6 @@ private:
     void applyBlend(Blend blend);
     Region textureFor(engine::Texture2D* texture);
     Region upload(engine::Texture2D* texture);
-    /// What a GL texture of this renderer is for.
-    enum class GpuUse { Page, Picture, Label, Target };
     /// A texture of its own, or 0 (logged with `what`) when the driver refuses the picture; it is
     /// left bound. Not counted in textureMemory() (newTexture() counts).
     unsigned makeTexture(int w, int h, const void* pixels, const char* what, bool rgb565 = false);
@@ -169,11 +129,6 @@ private:
     /// Decodes `u`'s picture (w x h) band by band into its place: its page with the gutter, or a
     /// texture of its own (made here). False, with nothing made, when it cannot be read or uploaded.
     bool store(Uploaded& u, int w, int h);
-    /// A new page that will be `rows` rows tall (no texture until fitPages()); its index.
-    int newPage(int rows);
-    /// Finds `u` a place on a page for a w x h picture (false when it keeps a texture of its
-    /// own); the page's texture may need making or growing (fitPages()).
-    bool placeOnPage(Uploaded& u, int w, int h);
     /// Makes every page's texture, or grows it once, to the rows its places need.
     void fitPages();
     /// Stores `u`'s picture in its place; one that cannot be stored is let go, not drawn.
@@ -182,10 +137,10 @@ private:
     void uploadNewPictures();
     /// Makes `page`'s texture `rows` tall, with what it held, and moves its pictures' regions.
     void growPage(int page, int rows);
-    /// Where a picture in `u`'s place lies on its page.
-    Region regionOnPage(const Uploaded& u) const;
+    /// Makes `page`'s texture, cleared, with its white picture.
     unsigned makePageTexture(Page& page);
-    void releaseSlot(Uploaded& u, bool deleteNames);
+    /// Lets `u`'s GPU copy go: its place, and the texture that no longer holds anything.
+    void release(Uploaded& u);
     /// Drops every GL name without deleting it (the context that held them is gone or they are deleted).
     void forgetGLObjects();
     /// The white texel of the batch's page when it is one (so colour layers do not break the
@@ -230,23 +185,14 @@ private:
     Fill m_lastFill;
     unsigned long m_frame = 0;
 
-    /// Textures with a GL copy, held until nothing can draw them any more (isWanted()).
-    std::unordered_map<engine::Texture2D*, Uploaded> m_uploaded;
+    /// Pages, pictures with a GL copy (held until nothing can draw them any more: isWanted())
+    /// and the GPU memory of every texture made.
+    TextureLedger m_ledger;
     /// The nodes the frame being drawn started from (empty between frames).
     std::vector<const engine::Node*> m_frameRoots;
     /// The screen the last frame showed: the running scene, or the incoming scene of a
     /// transition whose outgoing scene has left (compared, never followed).
     const engine::Scene* m_lastScreen = nullptr;
-    struct GpuTexture {
-        GpuUse use;
-        long bytes;
-        bool rgb565;
-    };
-    /// Every GL texture this renderer made and has not deleted, by name.
-    std::unordered_map<unsigned, GpuTexture> m_gpuTextures;
-    /// Atlas pages (null where a page was freed and not yet made again).
-    std::vector<std::unique_ptr<Page>> m_pages;
-    int m_pageSize = 2048;
     struct LabelTexture {
         unsigned name = 0;
         int width = 0, height = 0;
