@@ -31,6 +31,19 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The game's own time on the page: it runs a frame at each animation frame of the browser and
+// takes at most 1/15 s from each, so on a slow machine it falls behind the clock on the wall.
+// The page keeps a copy of that sum for the test, made the same way from the browser's frames.
+const GAME_CLOCK = `window.zbGameClock = 0;
+  (() => { let last; const tick = (t) => { if (last !== undefined) zbGameClock += Math.min((t - last) / 1000, 1 / 15);
+    last = t; requestAnimationFrame(tick); }; requestAnimationFrame(tick); })();`;
+
+/** Waits until the game has played `s` seconds more. */
+async function play(page, s) {
+  const from = await page.eval('window.zbGameClock');
+  await page.waitFor(`window.zbGameClock >= ${from + s}`, 600000, `${s} s of the game`);
+}
+
 /** The zipped page, unzipped into `site`/SUB_PATH; the folder's path below the site. */
 function unzippedPage(site) {
   const zip = join(work, 'page.zip');
@@ -110,6 +123,7 @@ test('the zipped page, served from a sub-path by another server, plays a Phase 1
   try {
     const page = await browser.newPage(1024, 768);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: GAME_CLOCK });
     await page.goto(server.url + path);
     // The first visit: the service worker of this folder's scope keeps every file.
     await page.waitFor(`navigator.serviceWorker.ready.then(async (r) => {
@@ -127,14 +141,14 @@ test('the zipped page, served from a sub-path by another server, plays a Phase 1
     await page.reload();
     const logged = () => page.console.map((c) => c.text);
     // The splash, then the title screen; a tap on play, the level screen, its first level.
-    await sleep(5000);
+    await play(page, 5);
     await tap(page, middle(title.playButton));
-    await sleep(3500);
+    await play(page, 3.5);
     await tap(page, middle(level.level1Button));
-    await sleep(5000);
+    await play(page, 5);
     // The first play's throw comes at any tap; the pins lie still 4 s later.
     await tap(page, [900, 420]);
-    await sleep(6000);
+    await play(page, 6);
     // Each fallen pin counted, wherever it came to lie: the floor at both stands' feet is tapped
     // all over, a pass at a time, until a pass counts nothing more (a standing or counted pin ignores the tap).
     const counted = () => logged().filter((t) => /^count no: /.test(t)).length;
@@ -143,15 +157,15 @@ test('the zipped page, served from a sub-path by another server, plays a Phase 1
       for (let y = 115; y <= 235; y += 24)
         for (const [from, to] of [[45, 335], [665, 995]])
           for (let x = from; x <= to; x += 29) await tap(page, [x, y]);
-      await sleep(500);
+      await play(page, 0.5);
     }
     assert.ok(counted() > 0, `no pin was counted: ${logged().slice(-20).join(' | ')}`);
-    await sleep(2000);
+    await play(page, 2);
     // Each answer on show once, left to right, until the round ends with the right one.
     const shown = ['wrongButtonA', 'rightButton', 'wrongButtonB'].filter((name) => answers[name][1] >= 0);
     for (const name of shown) {
       await tap(page, middle(answers[name]));
-      await sleep(4000);
+      await play(page, 4);
       if ((await storedKeys(page, 'LearnPhase1_Rounds')).length > 0) break;
     }
     assert.deepEqual(await storedKeys(page, 'LearnPhase1_Rounds'), ['LearnPhase1_Rounds'],

@@ -903,3 +903,74 @@ test('two children take turns on one page, each with their own language, kept in
     await server.stop();
   }
 });
+
+const KEY_START = ['--start', 'Main_screen'];
+/** The "right" presses after `played` that bring the highlight onto a node whose name has
+ *  `part` and is not in `done`, and that node (null when no such node is listed now). */
+function rightsTo(played, part, done = []) {
+  const PROBES = 24;
+  const probe = played.concat(Array(PROBES).fill('key right'));
+  const keys = simulate(probe, KEY_START).events.filter((e) => e.ev === 'key').slice(-PROBES);
+  const at = keys.findIndex((e) => (e.highlight || '').includes(part) && !done.includes(e.highlight));
+  return at < 0 ? null : { rights: Array(at + 1).fill('key right'), node: keys[at].highlight };
+}
+
+/** The key lines of a Phase 1 round after `lines` (which end in the round): the throw, every
+ *  fallen pin, the right number, each reached with "right" and taken with "enter". */
+function phase1ByKeys(lines) {
+  const played = [...lines];
+  const take = (wait, part, done) => {
+    played.push(`wait ${wait}`);
+    const found = rightsTo(played, part, done);
+    if (found) played.push(...found.rights, 'key enter');
+    return found && found.node;
+  };
+  assert.ok(take(0, 'helpBoard'), 'the throw is listed');
+  const counted = [];
+  for (let wait = 4.5; ; wait = 0.3) {
+    const pin = take(wait, 'Pins[', counted);
+    if (!pin) break;
+    counted.push(pin);
+  }
+  assert.ok(counted.length > 0, 'pins fell and were counted');
+  assert.ok(take(1.5, 'right'), 'the right number is listed');
+  return played;
+}
+
+/** Plays simulator lines of waits and keys on the page, frame for frame. */
+async function playKeys(page, lines) {
+  const KEYS = { enter: ['Enter', 'Enter', 13], right: ['ArrowRight', 'ArrowRight', 39] };
+  for (const line of lines) {
+    const [command, arg] = line.split(' ');
+    if (command === 'wait') {
+      await step(page, seconds(Number(arg)));
+    } else {
+      await page.key(...KEYS[arg]);
+      await step(page, 1);
+    }
+  }
+}
+
+test('with the keys alone a child goes from the title through a Phase 1 round and back', async () => {
+  const server = await serve(pageDir);
+  try {
+    // Play on the title, the first phase on the level screen, then the round: the throw, each
+    // fallen pin and the right number, each reached with the right arrow and taken with Enter.
+    const lines = phase1ByKeys(['wait 3', 'key enter', 'wait 2.5', 'key enter', 'wait 4']);
+    const sim = simulate(lines.concat('wait 1'), KEY_START);
+    const simRounds = sim.events.filter((e) => e.ev === 'store.set' && e.key === 'LearnPhase1_Rounds');
+    assert.equal(simRounds.length, 1, 'the simulator played the round');
+
+    const page = await openGame(server, '&start=Main_screen');
+    await playKeys(page, lines);
+    await step(page, seconds(1));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Phase_1');
+    assert.equal(await page.eval('zumbaloTest.stored("LearnPhase1_Rounds")'), 1, 'the round was played to its end');
+    await page.key('Escape', 'Escape', 27);
+    await step(page, seconds(3));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen', 'Escape went back');
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
