@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shared pieces of the fuzz targets: a quiet engine, a private asset folder into which a target
 // writes its input as a data file for the loaders that read files by name, and (from
 // tests/support/SmallStack.h) the phone's stack the readers run on, so that nesting that would

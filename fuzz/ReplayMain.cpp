@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a fuzz target's entry point on saved inputs without the fuzzing engine: every file of
 // every folder given (regression inputs, hand-made cases). A crash or sanitizer report fails.
 #include <algorithm>

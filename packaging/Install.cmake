@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What `cmake --install` puts where Debian puts a game, and the Debian package made of it
 # (scripts/package). Only the desktop game is installed: the simulator, the JNI library and the
 # tests stay in the build folder.

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Keeps the licence line at the top of every source file of the repository:
 
     // SPDX-License-Identifier: Apache-2.0      (or #, <!-- -->, /* */ as the language writes comments)
 
 It goes first, or after a script's #! line. `--check` lists the files without it and fails;
 without it the line is added where it is missing. Sources are the files git tracks with the
-extensions below, and the shell scripts in scripts/.
+extensions below, and the shell scripts in scripts/; test fixtures are left as they are.
 
   tools/licence_headers.py [--check]
 """
@@ -34,9 +35,15 @@ def style_of(path):
     return None
 
 
+# Test fixtures are inputs whose bytes and line numbers the tests read as they are.
+LEFT_OUT = ("tests/fixtures/",)
+
+
 def sources(root):
     listed = subprocess.run(["git", "ls-files", "-z"], cwd=root, check=True, capture_output=True).stdout
     for path in listed.decode().split("\0"):
+        if path.startswith(LEFT_OUT):
+            continue
         if path and style_of(path) and os.path.isfile(os.path.join(root, path)):
             yield path
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks that the game tests catch one-line faults in the rounds.
 
 Copies the committed tree (git archive of HEAD) into a scratch folder, builds game_tests there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One frame's update (Director::mainLoop with no renderer) of many animated nodes and of many
 // pending one-shot timers.
 #include <benchmark/benchmark.h>

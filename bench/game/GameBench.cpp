@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // game_bench: whole-game measurements over the headless simulator, one JSON line per run.
 //   game_bench frames SCREEN|SCRIPT.sim SECONDS   frame update times while a child plays
 //   game_bench calls SCREEN|SCRIPT.sim SECONDS    the same, for callgrind --toggle-collect

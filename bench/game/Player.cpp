@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmarks' player: timed frames over the simulator, and a child's way through each screen.
 #include "bench/game/Player.h"
 

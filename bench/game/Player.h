@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmarks' player: runs the game in the headless simulator frame by frame, timing each
 // frame's update (touch input, timers, actions, scene change), and taps like a child.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Plays the frame script through nativeRender in a Java VM (the bench copy of the JNI library,
 # its frames 1/60 s long) with the Java test host's classes: sound recorded, text by java.awt.
 # Usage: run.sh LIBRARY SCRIPT ASSETS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sprite benchmark in the bunnymark style: N textured, rotated sprites bounce around a
 // 1024 x 768 target and are drawn every frame, once through our GLES2 renderer (the engine's
 // scene graph, batched) and once through SDL2's own renderer (SDL_RenderCopyEx on its GLES2

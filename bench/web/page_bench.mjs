@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's budgets in headless Chromium (scripts/bench runs it; one JSON line per figure):
 //
 //   NODE_PATH=/usr/share/nodejs node bench/web/page_bench.mjs [--quick] [MINUTES_FILE]

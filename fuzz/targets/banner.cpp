@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the banner text the host hands to ScaleMyView. Any text either gives a request
 // whose screen height is within (0, 1] of the full height and raises the flag for the screens,
 // or is refused and leaves the earlier request as it was.

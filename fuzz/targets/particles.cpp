@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: a particle file read and its system run for a while, stopped and run again, on a
 // phone's stack.
 #include "engine/base/Ref.h"

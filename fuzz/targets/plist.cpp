@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the property-list reader, on a phone's stack. Any bytes give a value or "none",
 // and every value can be walked and converted.
 #include "engine/store/Plist.h"

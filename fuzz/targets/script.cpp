@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the simulator's script parser. Whatever it accepts stays within its limits, and
 // a whole script parses the same as its lines one by one.
 #include <cmath>

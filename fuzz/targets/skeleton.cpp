@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the skeleton file and its atlas, loaded, posed and played, on a phone's stack.
 // The input is the skeleton JSON, then kAtlasMark, then the atlas text (without the mark: all
 // skeleton, no atlas).

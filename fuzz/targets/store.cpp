@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the store file's reader, on a phone's stack. What it accepts it must write back
 // so that it reads again as the same values.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine the game plays through, the installed backend behind it, and the recording backend
 // that plays nothing.
 #include "audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The audio engine the game plays through: one music channel and numbered sound effects.
 #pragma once
 

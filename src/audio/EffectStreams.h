@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's effect ids against a host's own stream ids, for hosts that number what they
 // play themselves (a phone's sound pool, a browser's audio nodes).
 #pragma once

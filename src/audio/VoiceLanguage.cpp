@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Voice lines in the current language, with the English line where a language lacks one.
 #include "audio/VoiceLanguage.h"
 

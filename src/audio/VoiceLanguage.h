@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which data file plays for a sound the game asks for by name: voice lines in the current
 // language, everything else as named.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The installed host bridge and the recording bridge the simulator and tests use.
 #include "host/HostBridge.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Static calls from the game into its host application, by class role.
 #pragma once
 

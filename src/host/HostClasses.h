@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Java class paths of the host's four classes, set when the library is built for a host.
 #pragma once
 

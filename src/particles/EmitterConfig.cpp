@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading particle files: every key is checked for its type and range, so that a broken file
 // gives a clear log line and an emitter that shows nothing.
 #include "particles/EmitterConfig.h"

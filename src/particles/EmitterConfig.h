@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An emitter's description as read from a particle file (see FORMAT.md beside this file).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Emission, stepping and the draw list of a particle system.
 #include "particles/ParticleSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scene-graph node that emits and steps particles as its particle file describes, with a
 // random source of its own so that effects never disturb the game's random draws.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Maximal free rectangles with best-short-side fit; freed places joined with their neighbours.
 #include "render/AtlasPacker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Places rectangles on an atlas page and takes them back; a freed place is joined with the free
 // places beside it, so that the page does not break up into pieces too small to use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EGL set-up without a window system: the surfaceless platform first (no X server needed), a
 // pbuffer on the default display as the fallback.
 #include "render/EglContext.h"

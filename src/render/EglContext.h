@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A GLES2 context with no window: Mesa's surfaceless EGL platform, or a small pbuffer on the
 // default display. Used for simulator shots, tests and benchmarks.
 #pragma once

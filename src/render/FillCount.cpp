@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A quad is clipped to the target's rectangle one edge at a time (it stays convex), and the
 // polygon left is measured with the shoelace formula.
 #include "render/FillCount.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Counts the pixels a frame's quads cover on their target: the sum of their areas, and apart
 // the part drawn with blending (each such pixel is read back and mixed, not only written).
 // Filling pixels, not the game's logic, bounds a frame on a phone's GPU and on a software

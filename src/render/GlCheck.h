@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GL failures made visible. ZB_GL(call) wraps one GL call: in debug builds a GL error it leaves
 // is logged with the call, the error, the file and the line (once per place in the code); in
 // release builds it is the bare call. glUploadFailed() is checked in every build, after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GLES2 scene renderer: one shader, one streaming vertex buffer, quads batched until the
 // texture or the blend mode changes. Small pictures share atlas pages, so that sprites of
 // different pictures drawn one after another still make one batch.

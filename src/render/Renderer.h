@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The OpenGL ES 2.0 renderer: has the scene graph list its quads in drawing order (each node adds
 // its own) and draws them as batched textured quads, on screen or into an off-screen framebuffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The installed text service, and which face of a CJK font a text takes.
 #include "render/TextRenderer.h"
 

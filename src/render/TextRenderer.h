@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text to pixels, as the platform provides it: the desktop and the simulator set text with
 // SDL2_ttf, a phone asks its host, a browser its page. The renderer draws labels through the
 // installed one and the engine measures labels with it.

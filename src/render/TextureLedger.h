@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer's books of its textures, kept apart from GL: which pictures have a GPU copy and
 // where it lies (a place on a shared atlas page or a texture of their own), how tall each page
 // must be, when a page or a texture is no longer used, and how much GPU memory the textures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tracks, entry hand-over, pose evaluation and the draw quads of a skeleton node.
 #include "skeleton/SkeletonAnimation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scene-graph node that poses and animates one skeleton: tracks of animation entries, the
 // current pose, and the quads a renderer draws for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading skeleton and atlas files. Every check that can fail names the place in the file
 // ("bones[2].parent", "animations.Idle.bones.head.rotate[1].time") so a broken asset is quick to
 // find; any fault rejects the whole skeleton, which then shows nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The immutable part of a skeleton: bones, slots, attachments with their atlas regions and the
 // animations, read from a skeleton file and its atlas (see FORMAT.md beside this file).
 #pragma once

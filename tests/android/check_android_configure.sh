@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Configures the reference host's native build (android/CMakeLists.txt) as an Android build,
 # with the machine's libpng, pugixml and nlohmann-json in place of the fetched releases, and
 # checks that it builds libzumbalo.so alone and neither looks for nor builds any SDL or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # libzumbalo.so draws with GLES2 and needs no SDL, fontconfig or FreeType: what a phone has.
 # Usage: check_library_links.sh LIBRARY
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Compiles the reference host's Java (android/) against the compile-only stand-ins of the
 # platform classes, and checks both it and the Java test host against every method the library
 # looks up (src/platform/android/HostMethods.h and the game's native methods in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The desktop game started with a folder in the store file's place: it plays for a few
 # seconds and quits normally, the folder is kept aside whole, and a good store is written.
 # Usage: store_is_a_folder.sh ZUMBALO_BINARY DATA_DIR

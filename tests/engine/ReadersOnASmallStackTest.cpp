@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every reader of outside files run on a phone's stack (1 MiB) with its worst inputs: the
 // deepest nesting it accepts and nesting far beyond it, a megabyte deep. Each must give its
 // answer (a value, or none with a log line) and never run out of stack.

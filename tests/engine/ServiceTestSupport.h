@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helpers for the platform services: a fresh temp folder per test and a trace recorder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helpers for the scene graph: a director with a 1024 x 768 exact-fit view and a running
 // scene, frames of exactly 1/60 s, touches in window points, and nodes that report their life.
 #pragma once

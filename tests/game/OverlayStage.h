@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test stage for the animation helpers and the phase overlays: a 1024 x 768 design area with a
 // running scene, frames of exactly 1/60 s, a fresh store in a temp folder and a trace recorder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole game on a disk that fails: for each kind of data file and for the store, the
 // simulator starts with that file failing and plays the title screen and the first Phase 1
 // round by script. The game never stops: the script runs to its end, the failure is logged

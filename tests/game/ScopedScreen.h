@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A screen registered for the length of a test: the destructor puts back what the name held
 // before (another screen's maker, or nothing), so no test changes the registry for the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Starting a simulator in a test: a start that fails ends the test with its reason, instead of
 // letting the next step crash on a scene that is not running.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A round's timeline after a tap: what the game sends out (sounds, store writes, animations
 // asked for, scene changes, bursts) and when the phase's touch and back key switch, each with
 // its time after the tap; and the comparison with an expected table, event by event.

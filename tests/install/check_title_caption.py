@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks the installed game's title-screen shots: in each language the title's caption (the
 cloud's words) is drawn, as the build's own game draws it, and the two languages' words differ.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package as a family or a school meets it: installed with apt into a clean Debian 12
 # root, the game started from its menu entry's command against an X server that runs outside the
 # root (so the root has only the GL libraries the package itself pulls in), the title screen

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Plays the game in a Java VM through the test copy of the JNI library under -Xcheck:jni, once
 # reading the data files from the asset folder and once through the host's asset method, and
 # compares its frames with the simulator's shots of the same frames; then starts it once more as

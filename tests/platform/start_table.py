@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The same start options through every shell this machine runs natively: the simulator, the
 desktop game (on a virtual X server) and the JNI library in a Java VM. Each launches through the
 shell runtime and reports the screen it started and the frames that took, in the same words;

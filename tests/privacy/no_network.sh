@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The library a host loads must not be able to open a network connection: none of the C
 # library's socket or name-lookup functions may be among the symbols it imports.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The atlas packer: places never overlap and stay on the page whatever the order of allocations
 // and releases, freed places join again, and pages stay well used through many screen changes.
 #include <gtest/gtest.h>

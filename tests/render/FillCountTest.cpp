@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pixels a quad covers: its area on the target, only what lies inside the clip, whichever
 // way it is turned.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GL failures that matter are logged with their cause and leave the game running: a program
 // that does not compile or link, a picture the driver refuses, and (debug builds) any GL error
 // a wrapped call leaves, named with the call, the error, the file and the line.

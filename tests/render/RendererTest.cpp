@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GLES2 renderer drawn off-screen on Mesa: where things land, batching, labels in every
 // language, progress bars, the share picture and a recreated GL context.
 #include <gtest/gtest.h>

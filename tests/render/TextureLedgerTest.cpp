@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer's books of its textures, without GL: where pictures go (a page, or a texture of
 // their own), how tall a page must be made, when a page's or a picture's texture is no longer
 // used, which pages are sparse, and the GPU memory counted by use and pixel format.

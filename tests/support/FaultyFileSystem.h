@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A file layer for tests: the operating system's files, except that chosen files fail the way a
 // worn or confused disk makes them fail. Installed with engine::ScopedFileSystem.
 #pragma once

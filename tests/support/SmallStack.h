@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs work on a thread with as little stack as a phone gives a game thread (1 MiB), so that a
 // reader whose depth follows its input overflows here too, whatever the test process's own
 // stack. Used by the readers' tests and by the fuzz targets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Debian's Chromium, headless with its software WebGL, driven over the DevTools protocol (the
 // `ws` package from Debian's node-ws; NODE_PATH=/usr/share/nodejs), and the page's own server.
 // Shared by the browser tests (tests/web/page_test.mjs) and the page's benchmark

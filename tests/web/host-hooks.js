@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The browser tests' part of the web host. browser.mjs has the browser run it in every page
 // before the page's own scripts; it leaves `window.zumbaloTestHost`, which the page's host.js
 // asks for its options and hands the game, and once the game runs it offers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page as a school hosts it: the zip scripts/package writes, unzipped under a sub-path of a
 // plain static server that is not ours (Python's http.server), visited once, then played offline
 // with the server gone, by taps alone and in real time, as a child plays it. Nothing here uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page in a real browser: Debian's Chromium, headless with its software WebGL, at 1024x768
 // and device pixel ratio 1, served on 127.0.0.1. The tests about the page itself (what it
 // fetches, what it keeps offline) load the page a school is served (build/web); the tests that

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks the generated skeletons, atlases and particle descriptions for the faults the runtimes
 would meet: a bone before its parent, an attachment without a region, a region outside its page,
 keys out of order, an animation the screens play that a skeleton lacks, a particle texture that

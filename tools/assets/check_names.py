@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks that every data file the game asks for by name exists in the built asset folder.
 
 Names are the string literals of the C++ sources that end in .png, .json, .atlas, .plist or .mp3

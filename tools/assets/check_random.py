@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks that the data files do not depend on the C library's random numbers.
 
     check_random.py --against DIR --work DIR [--keep DIR]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The children's pictures: thirty animal faces, one for each child on a device, and the buttons
 of the pickers.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Compares two generated data folders byte for byte.
 
     compare.py [--keep DIR] DIR_A DIR_B

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The pictures of the parental gate and the grown-ups' corner, and their captions.
 
 Pictures: the lock button of the title screen's settings panel, the gate's panel, keys and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Drawing helpers shared by the picture, skeleton and particle generators.
 
 Everything is drawn with cairo in a flat style: solid fills from one palette and a dark outline.

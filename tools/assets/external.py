@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Runs the programs the data generators call (espeak-ng, sox, lame, any speech or sound tool).
 
 Every generator runs its tools through run() here, so that what a tool writes depends only on its

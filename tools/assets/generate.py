@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Generates every data file of the game into one folder.
 
 Each generator module in this folder (pictures, page_icons, corner, children, skeletons, particles, sounds, languages, strings) has a

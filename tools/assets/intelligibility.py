@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """How well a speech recogniser understands the English voice lines of a data folder.
 
 A child who cannot read hears every number, instruction and praise line; a recogniser trained on

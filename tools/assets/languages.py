@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The voice lines in the game's other ten languages.
 
 Each language has one translation table, voices/<code>.md beside this file: for every voice line

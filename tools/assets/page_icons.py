@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The program's icons: the page's for a phone's home screen, "icon-192.png" and "icon-512.png"
 (an installed page needs both sizes as PNG), and the desktop menu's in the other sizes a desktop
 theme asks for, "icon-48.png" to "icon-256.png" (the installed game takes 192 and 512 too). Each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Particle descriptions (XML property lists) and their textures.
 
 Three short celebration bursts and one endless sparkle:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The game's still pictures: backgrounds, buttons, numbers, props and frame animations.
 
 Sizes follow the layout the screens use (one pixel is one design unit): full-screen pictures are

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Developer tool: draws generated assets the way the screens place them, to check them by eye.
 
   preview.py --assets DIR --out DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The characters as skeletons of parts: the boy (standing and sitting), the larger sitting boy in
 the title's corner, the girl, the dog (standing and sitting), the monkey and the toy box.
 

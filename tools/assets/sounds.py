@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The game's sounds: spoken lines, short effects and the background music, all as MP3.
 
 The English voices are spoken by flite (espeak-ng speaks the other languages, languages.py),

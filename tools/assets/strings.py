@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The translated strings file "MultiLanguage.plist".
 
 Each key is the English phrase; its value is an array of eleven strings, entry i in the language

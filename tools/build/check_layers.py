@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The one-way rule of the layers, checked at every build: a source file under src/ may include
 only the layers below its own (and its own). Includes are written from src/ ("engine/..."), so
 the folder an include names is its layer. An include that runs upward or sideways fails the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zumbalo: the desktop game.
 #include <cstdio>
 #include <string>

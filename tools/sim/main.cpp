@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zumbalo-sim: runs the game headless from a script and writes its trace.
 // Exit status: 0 at the script's end, 2 for a bad option or script line, 1 when the game failed.
 #include <cstdio>

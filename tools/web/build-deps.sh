@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the libraries the browser build links that Debian ships for the machine only (zlib,
 # libpng, pugixml) as WebAssembly static libraries, from Debian's own source packages, and takes
 # nlohmann-json's headers from Debian's nlohmann-json3-dev. Nothing comes from anywhere but

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The page's own fonts: the faces the desktop game resolves for its captions, each cut down to
 the characters the game's strings ("MultiLanguage.plist", every language) and its run-time
 numbers and dates use, as WOFF2 (pyftsubset from fonttools, with python3-brotli), each font's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small static server for the page folder, on 127.0.0.1 only (for trying the page and for the
 // browser tests; a school hosts the folder on any static web server instead).
 //

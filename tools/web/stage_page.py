@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Stages the page folder: the page's own files, the game (zumbalo.js, zumbalo.wasm), the page's
 PNG icons (made with the data files) and every other data file packed one after another into
 data.pack (one request instead of hundreds). The voices of each other language (the data

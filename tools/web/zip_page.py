@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Packs the staged page (build/web) into one zip for a school's web server.
 
 The zip holds one folder, zumbalo-page-<version>/, with the page's files as the build staged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Actions: things that happen to a node over time. Every action advances by the time it is
 // given and hands back what it did not use, so a sequence moves into its next step within
 // the same frame.

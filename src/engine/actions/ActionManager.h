@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the actions of every node, in the order the nodes first ran one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interval and instant actions the game builds its animations from.
 #pragma once
 

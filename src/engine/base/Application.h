@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application object the platform drives: launch, background, foreground.
 #pragma once
 

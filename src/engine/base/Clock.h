@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's calendar clock: today's date, from the system or set by the platform (the
 // simulator fixes it so that runs are reproducible).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operating system's file layer and the process-wide choice of layer.
 #include "engine/base/FileSystem.h"
 

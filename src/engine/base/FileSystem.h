@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one file layer: every read and write of the store and of the data files goes through it,
 // so a platform can serve files from elsewhere (a host's packaged assets, a browser's storage)
 // and tests can make chosen files fail the way a worn or confused disk does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data-file lookup inside the asset folder and the writable folder's location.
 #include "engine/base/FileUtils.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The asset search folder and the writable folder, with name checks that keep every read
 // inside the asset folder. Data files are read through the file layer (FileSystem.h).
 #pragma once

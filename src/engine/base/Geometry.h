@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Points, sizes, rectangles, colours and 2D affine transforms in design units.
 #pragma once
 

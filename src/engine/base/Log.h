@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Debug log and the engine's event trace.
 #pragma once
 

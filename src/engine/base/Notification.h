@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Engine notifications: named events any part of the program can post and observe.
 #pragma once
 

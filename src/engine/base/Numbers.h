@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers read from text: the whole text is the number, and it lies in the range asked for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mersenne Twister stream with a queue of injected values in front of it.
 #include "engine/base/Random.h"
 

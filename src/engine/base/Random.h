@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's one source of random numbers: seedable, and injectable for scripted runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Intrusive reference counting and the per-frame autorelease pool.
 #pragma once
 

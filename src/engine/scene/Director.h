@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The director: owns the running scene, the scheduler and the frame loop.
 #pragma once
 

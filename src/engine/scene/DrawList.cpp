@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "engine/scene/DrawList.h"
 
 #include "engine/scene/Node.h"

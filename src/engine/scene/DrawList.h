@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a frame draws, as quads in drawing order. The scene walk asks each node to add its own
 // (Node::draw); a renderer turns the list into GPU work. Nothing here knows a graphics API.
 #pragma once

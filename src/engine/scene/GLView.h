@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window the game draws into: its size in pixels and the design resolution it shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A line of text in a named system font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scenes and layers: full-window nodes; layers take multi-touch sets and the back key.
 #pragma once
 

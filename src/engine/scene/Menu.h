@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Menus of image buttons: a menu claims a touch that begins on one of its enabled items.
 #pragma once
 

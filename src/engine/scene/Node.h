@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scene-graph node: transform, children in drawing order, actions and timers.
 #pragma once
 

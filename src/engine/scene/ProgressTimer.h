@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A picture shown partly, as a bar that fills with a percentage.
 #pragma once
 

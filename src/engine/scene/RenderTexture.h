@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An off-screen target: draw nodes into it, read the pixels back, save them as a PNG.
 #pragma once
 

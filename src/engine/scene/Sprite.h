@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A node that shows one picture file.
 #pragma once
 

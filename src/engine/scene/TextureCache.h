@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Known pictures by file name: their sizes at once, their pixels band by band when a renderer asks.
 #pragma once
 

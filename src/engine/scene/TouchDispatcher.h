@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Delivers touches and the back key to the running scene.
 #pragma once
 

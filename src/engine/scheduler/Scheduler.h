@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Timers: every-frame, interval and one-shot callbacks of nodes, then the actions.
 #pragma once
 

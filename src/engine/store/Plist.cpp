@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Property-list XML read with pugixml into PlistValue trees.
 #include "engine/store/Plist.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reader for XML property lists (dictionaries, arrays, strings, integers, reals, booleans).
 #pragma once
 

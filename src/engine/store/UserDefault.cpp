@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key-value store: a flat JSON object in the writable folder, replaced atomically on flush.
 #include "engine/store/UserDefault.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The persistent key-value store: bool and int values in one file of the writable folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "engine/transitions/TransitionScene.h"
 
 #include "engine/actions/Actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scene transitions: a scene that shows the outgoing and incoming scenes while it runs.
 #pragma once
 

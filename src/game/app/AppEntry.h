@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a platform calls to run the game: the renderer start-up hook, pause and resume, and the
 // host's native methods.
 #pragma once

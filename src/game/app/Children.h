@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Several children on one device. Each child has a store of their own (the store's file in the
 // folder "children/<slot>" of the writable folder) for what is theirs: the learning record, the
 // language choice, the help switches and the progress keys. The device's store keeps the sound

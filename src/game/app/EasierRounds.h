@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Easier rounds after mistakes: after two rounds in a row that each had a wrong answer, a phase
 // plays its next rounds in the form it uses with stored progress below 3, until a round is
 // answered right at the first try. The missed rounds are counted for one visit of a phase; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data-file names made from a printf pattern and a number ("Number_%d.png" with 7).
 #pragma once
 

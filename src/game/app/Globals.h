@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The game's shared state: the globals every screen reads and writes, and the key names of
 // the stored values.
 #pragma once

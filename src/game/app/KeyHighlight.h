@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard's highlight: which of the screen's tap targets (TapTargets.h) a press of Enter
 // or Space taps, moved by the arrows and Tab, and the ring that shows it above everything.
 #pragma once

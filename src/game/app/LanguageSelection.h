@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The language popup: eleven language buttons and a close button over a window-filling
 // background button.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The language table, translated strings and the device-language mapping.
 #pragma once
 

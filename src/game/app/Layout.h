@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layout names: design positions and scales computed from My_ScreenSize.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Things a child reads or taps that are meant to lie over one another (a caption on its plate,
 // the progress bar flying over the scene) or past the screen's edge. Layout checks take every
 // other overlap of two such things, and every other thing cut by the edge, for a fault.

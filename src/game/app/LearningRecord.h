@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the child has done in each phase, kept on the device for the grown-ups' corner: the
 // highest progress step reached, the rounds played and those right at the first try, the
 // largest number answered right and the day last played. The title screen resets the phases'

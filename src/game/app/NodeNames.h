@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every node a screen keeps carries the name of its member ("helpMonkey", "dogPins[0]"): the
 // simulator and the tests find nodes by these names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the three phases share: the opening notices to the host, the home button, and what
 // their overlays (settings panel, progress layer) need of them.
 #pragma once

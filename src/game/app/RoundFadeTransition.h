@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The game's scene change: a round opening that closes on the centre and opens again.
 #pragma once
 

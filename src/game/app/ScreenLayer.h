@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shape every screen and overlay layer shares: the factory, the touch point, the banner
 // shift and the back key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Screens by name: each screen registers the function that builds its scene, so a driver
 // (the simulator's --start) can open any screen without knowing its class.
 #pragma once

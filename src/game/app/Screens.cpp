@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The game's screens by class name, for drivers that open a screen by name (--start).
 #include "game/app/ScreenRegistry.h"
 #include "game/phases/phase1/Phase_1.h"

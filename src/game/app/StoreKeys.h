@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every key the game keeps in the store (docs/store.md, "The keys"): its progress, the learning
 // record and the settings. The store may drop any other key (only a foreign or damaged file
 // holds one) to keep its file within what it reads back.

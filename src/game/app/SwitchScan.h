@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One-switch play: the highlight steps over what can be tapped by itself, and the switch (a key
 // that sends Space or Enter) taps what it is on. A play setting of the child's, switched in the
 // grown-ups' corner, off by default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a finger could usefully tap on the screen on show, in reading order, each with its place:
 // the list the keyboard's highlight and the switch scan step through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "game/bridge/GoogleAnalytics.h"
 
 #include "engine/base/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Analytics: the tracker identifier at launch and a screen name per screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host's calls into the game. They may come from a thread other than the game's: they only
 // store values, log or show a message box.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Help after a mistake: after the second wrong answer of a round, once that answer's own
 // feedback has finished, the hint hand goes from thing to thing of the round, each number is
 // said in the current language and its thing gives a small pulse; then the answers take taps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Named canned animations run on a node: slides in and out, pulses, a shake and a jelly wobble.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "game/effects/HintAnimation.h"
 #include "game/app/NodeNames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A transparent overlay with a pointing hand and a pulsing ring that show a child where to tap.
 #pragma once
 

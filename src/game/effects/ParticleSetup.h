@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A transparent overlay that plays celebration bursts (particles and a sound) shortly after
 // they are asked for; one burst is pending at a time.
 #pragma once

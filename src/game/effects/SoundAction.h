@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A timed step of an action sequence that plays one sound effect while it runs: the effect
 // starts when the sequence reaches the step and is stopped when the step ends or is removed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The children's pictures to pick one from, over the title screen or the grown-ups' corner: up
 // to fifteen a page (five by three, each a target of 120 design units) with page arrows when
 // there are more, the chosen one ringed. A tap on a picture picks it; a tap beside the board or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "game/screens/GrownUpsCorner.h"
 #include "game/app/NodeNames.h"
 

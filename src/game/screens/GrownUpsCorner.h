@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grown-ups' corner, opened over the title screen past the parental gate: one row per phase
 // with what the child has done, as pictures and numbers (highest progress step, rounds played,
 // rounds right at the first try, largest number answered right, day last played), and a

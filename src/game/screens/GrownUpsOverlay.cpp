@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "game/screens/GrownUpsOverlay.h"
 
 #include "engine/scene/Director.h"

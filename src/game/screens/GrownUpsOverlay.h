@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parts shared by the layers a grown-up opens over the title screen (the parental gate and
 // the grown-ups' corner).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The level screen: the phase buttons slide in with their captions, one wobbles every three
 // seconds, and a tap on one starts its phase a second later.
 #include "game/screens/Level_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The level screen: three picture buttons, one per phase, with translated captions, a back
 // button to the title screen and a language button.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen: its scenery, title, characters and their cycles, the timers that bring it
 // to life, and the taps on the title, the language button and the play button. The settings
 // panel is in TitleSettingPanel.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen: sky, clouds and parachutes, the title spelled in letters (English) or one
 // picture (other languages), five animated characters, the play and language buttons, and the
 // settings panel in the upper left corner (music, sound effects, share).

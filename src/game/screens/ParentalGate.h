@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parental gate: a question a grown-up answers and a child of three to six cannot. Four
 // different digits are given in words in the current language ("four, nine, one, seven") and
 // must be tapped in that order on a keypad of the digits 0-9 in a shuffled order. One wrong key

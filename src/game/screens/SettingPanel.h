@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The in-game settings panel: a settings button with four buttons behind it and the two
 // phase arrows; in the phases only the next-phase arrow is in reach.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The first screen: the splash picture for one second, then a short fade to the title screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen's way into the grown-ups' part: the parental gate, and past it the corner
 // (or the share sheet). While either is open it covers the screen and takes its back key.
 #include "game/screens/GrownUpsCorner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen's settings panel: the gear fans out the music switch, the sound-effects
 // switch and the share button beside it and the grown-ups' lock under it, and folds them back;
 // share saves a picture of the title screen for the host's share sheet (past the parental gate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "game/app/LearningRecord.h"
 #include "game/app/NodeNames.h"
 #include "game/screens/commonProgressBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The progress layer every phase carries: the phase's stored progress bar with its step
 // celebration, the curtain that rises and falls, and the change to the following phase.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every Java method the library looks up in its host: the static methods it calls and the
 // native methods it registers. A host class lacking one makes that call a silent no-op on a
 // phone, so this list is checked against the reference host's compiled classes in the tests,

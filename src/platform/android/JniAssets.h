@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data files packed in the host's application: read by name through the host's asset class.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The game's sound on a phone: every call goes to the host's audio class, which a real host
 // backs with the platform's sound pool (effects) and media player (music).
 #pragma once

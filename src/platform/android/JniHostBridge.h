@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host bridge over JNI: static Java methods of the host's classes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's JNI side: load hook, the renderer's hooks and the host's native methods.
 // Everything of the game runs on the host's rendering thread (the one calling nativeRender);
 // host calls from other threads are handed over to it. The GLES2 renderer draws into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text to pixels on a phone: the host draws a line of text with the platform's fonts.
 #pragma once
 

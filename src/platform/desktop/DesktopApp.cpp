@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desktop shell: command line, SDL2 window and GLES2 context, input to touches and the back
 // key, focus to pause and resume, and the frame loop with the real, clamped frame time.
 #include "platform/desktop/DesktopApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desktop game: an SDL2 window with a GLES2 context running the game's frame loop.
 #pragma once
 

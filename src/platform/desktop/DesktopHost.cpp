@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the desktop does with each host call.
 #include "platform/desktop/DesktopHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desktop's host bridge: the calls an Android host would answer, logged to the console.
 #pragma once
 

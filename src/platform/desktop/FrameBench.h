@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scripted run of the desktop game for scripts/bench (--bench-frames FILE): taps at given
 // frames, and windows of frames whose whole frame time is measured (bench/scripts).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The zumbalo-sim command line: the shared option table's choices into Options, and the script.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scene-tree dumps and node lookup by name, as the simulator's scripts see the scene graph.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The monkey's event stream, its invariant checks and the replay script of a failed run.
 #include "platform/headless/Monkey.h"
 

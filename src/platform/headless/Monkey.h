@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The monkey: a seeded stream of random events (taps aimed at what is on screen, random taps,
 // several fingers, the back key, pause and resume, a new GL surface, host callbacks with odd
 // values, waits, jumps between screens) sent through the simulator, with the game's invariants

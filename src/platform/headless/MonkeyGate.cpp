@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The monkey against the parental gate: how often random tapping gets through.
 #include <cstdio>
 

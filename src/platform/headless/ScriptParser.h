@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's script language: one command a line, '#' comments, blank lines ignored.
 // Parsing is separate from running so that a script can be checked whole before it starts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The headless simulator: runs the game frame by frame without a window, driven by script
 // commands or by calls from tests, and records every event the game sends out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's trace: every event kept in memory and, when an output is open, written as
 // JSON Lines ({"t":..., "ev":..., fields...}, one object a line, in the order they happened).
 #pragma once

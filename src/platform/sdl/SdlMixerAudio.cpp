@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SDL2_mixer playback. Effect ids map to a channel and that channel's generation at start;
 // stopping an id whose channel has moved on to another sound does nothing.
 #include "platform/sdl/SdlMixerAudio.h"

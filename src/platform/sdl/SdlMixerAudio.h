@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SDL2_mixer audio backend: one music stream and a pool of effect channels.
 #pragma once
 

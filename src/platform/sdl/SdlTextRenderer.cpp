@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Label text: fontconfig resolves a font name to a sorted chain of faces, each code point takes
 // the first face that has it, runs of one face and script are shaped by SDL2_ttf (HarfBuzz) and
 // set side by side, in reverse order when the paragraph is right to left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text to pixels with SDL2_ttf: a font chain per font name (fontconfig picks the named font or a
 // system one, then fonts for every script the text uses), shaped runs, right to left for Arabic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process's allocator settings for a game that draws: called once at start by every process
 // that draws pictures (each shell through the runtime, the renderer's tests, game_bench).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command lines of both shells, the desktop game (zumbalo) and the simulator (zumbalo-sim):
 // one table of options, read with CLI11, with the same checks and messages in both.
 #pragma once

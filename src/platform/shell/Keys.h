@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keys the game answers, and each shell's names for them: one table, so that a key is
 // added for every shell in one place.
 #pragma once

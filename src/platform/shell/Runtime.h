@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one runtime every shell runs the game through: the desktop game, the simulator, the
 // Android library and the page. A shell says where its window, sound, text and files come
 // from; the runtime installs them, launches the game on a named screen, and hands it sizes,

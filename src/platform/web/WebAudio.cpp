@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Each call goes to the page's sound player (Module.zbHost.sound in host.js).
 #include "platform/web/WebAudio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sound on the page: the audio engine whose calls the page's host script plays with Web Audio.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The functions the page's host script calls (exported from the WebAssembly module with a C
 // name). Everything runs on the page's one thread. The browser tests' build adds a few more
 // (tests/web/native), which the page a school serves does not carry.

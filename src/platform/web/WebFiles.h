@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's file layer: data files from what the page fetched, the writable folder in memory
 // with the store's files also kept in the browser's storage.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's host bridge: the calls a phone's host classes answer, as a web page can.
 #pragma once
 

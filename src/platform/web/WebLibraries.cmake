@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The libraries of the browser build, as tools/web/build-deps.sh builds them from Debian's source
 # packages (zlib, libpng, pugixml) and Debian's nlohmann-json headers, under one prefix.
 set(ZB_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH

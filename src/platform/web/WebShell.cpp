@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's game: one WebGL 1 context (GLES2 for the renderer), the frame loop the page drives.
 #include "platform/web/WebShell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's game: the WebGL context on the page's canvas and what the page's host script hands
 // over (frames, touches, keys, hiding and showing the tab), run through the shell runtime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text on the page: lines drawn by the page's host script with the Canvas 2D API.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Actions: when they start counting, how sequences, spawns and repeats hand time on, easing
 // curves at sample points, and call-backs that stop or remove their own node.
 #include <gtest/gtest.h>

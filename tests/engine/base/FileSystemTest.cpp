@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operating system's file layer: whatever is in a file's place, a read gives the bytes or
 // an error with its cause, never waits, and never holds more than the limit; the chosen layer
 // is the one installed last.

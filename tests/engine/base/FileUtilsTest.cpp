@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data-file names: the unsafe ones are refused, missing files are reported once, reads are exact.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers read from text: the whole text, within the range, decimal only.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's random source: seeded stream, injected values first, index helper.
 #include <gtest/gtest.h>
 

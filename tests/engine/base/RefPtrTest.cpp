@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RefPtr: copies hold a reference each, moves hand theirs over without touching the count.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UTF-8 decoding: well-formed sequences give their code point, every other byte gives U+FFFD.
 #include <gtest/gtest.h>
 

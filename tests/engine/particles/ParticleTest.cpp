@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Particle systems from fixture files: emission by rate and duration, removal when finished,
 // where particles go when the emitter or its parent moves, end-size override, radial motion,
 // broken files, the engine's random sequence left alone, and the game's own effect files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The director's frame: scheduler, then the pending scene change, then the pool drain; scene
 // replacement with and without a fade, and call-backs that replace the scene.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The draw list: the scene walk's order, and the quads each kind of node adds for itself.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Nodes: drawing order of children, bounding boxes under scale, rotation and anchor, space
 // conversion through parents, and layers that ignore their anchor for position.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The texture cache keeps what the running scene shows and decides that from the scene, not
 // from how many references a texture has; pictures decode band by band in every PNG layout.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Touch delivery: window to design points, menus claiming touches before layers, the order in
 // which menus and items are asked, firing on release, transitions, and the back key.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scheduler: firing order, the keep-the-first-delay rule, repeat counts, timers that change
 // the timer list from inside a call, and timers of nodes that are off the stage or gone.
 #include <gtest/gtest.h>

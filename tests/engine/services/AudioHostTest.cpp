@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The recording audio and host backends: what they hand back and what they put in the trace.
 #include <gtest/gtest.h>
 

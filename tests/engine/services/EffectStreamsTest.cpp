@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Effect ids against a host's stream ids: what stopping an id stops.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Voice lines in the current language: which file plays, what the trace says, and the English
 // line (logged once) where a language lacks one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The skeleton runtime against a small two-bone fixture: loading and bounds, key sampling,
 // track queues and delays, clearing, setup pose, time scale, trace and dump fields; a table of
 // broken files; and every generated character of the game's assets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The store survives a process killed at any moment: a writer child flushes ever-increasing
 // states and is killed (SIGKILL) after a random short delay, hundreds of times; after every
 // kill the file reads back as one whole state, never older than the last one seen, never

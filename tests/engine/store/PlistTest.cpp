@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The property-list reader: every value type, nesting, conversions and malformed documents.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key-value store: round trips, typed reads, corrupt files, failed and atomic flushes.
 #include <gtest/gtest.h>
 

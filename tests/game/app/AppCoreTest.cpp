@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application core without a running game: layout names, window classification, the
 // host's banner request and its hand-over between threads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host's banner requests on the real screens: the running screen applies a request once
 // (its overlays follow it), a request made while the screens change reaches the incoming
 // screen, and a request for an impossible height is refused where it arrives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Several children on one device: each child's record, language and help switches kept apart
 // across switches and restarts, a store from before children were kept apart moved to the
 // first child with every value, children added and removed, a corrupt child's file, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translated strings and the device-language mapping.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Launch, background and foreground, and a recreated GL context, driven through the simulator.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every node a screen keeps in a member carries the member's name (the simulator's tapnode and
 // the tests find nodes by it): each screen is built with the members it names recorded, played for
 // a second, dumped, and every recorded member's node checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host's fit setting on the real screens: exact fit (the default) stretches the design area
 // over the window; keep-shape shows it at 4:3, centred, with the screen's background carried on
 // into the bands, touches mapped through the same transform and ignored in the bands, and no

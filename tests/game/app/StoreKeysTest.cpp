@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The store's list of the game's keys holds every key the game writes: a flush that must shrink
 // a foreign file drops only keys outside it, so a key missing from it would be lost there.
 #include <gtest/gtest.h>

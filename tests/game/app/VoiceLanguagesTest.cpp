@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The game speaks the child's language: the scenario of every screen, played in each language,
 // speaks that language's lines and number words only, and a language picked in the popup speaks
 // from the next line on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grown-ups' part of the title screen, played through the simulator: the parental gate
 // (every way out, the right answer, a new question each time, every language and window
 // shape), the learning record of each phase (counted at the end of rounds, kept over a

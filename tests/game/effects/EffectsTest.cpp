@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sound action and the entry effects, run on a live stage frame by frame.
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hint overlay and the celebration bursts, run on a live stage.
 #include "engine/scene/TouchDispatcher.h"
 #include "game/app/Layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Counting with the child after a second wrong answer, played through the simulator on the
 // real phases: the numbers said in order with the hand on each thing, answers held while the
 // count runs, leaving in the middle of it, and the round completed afterwards.

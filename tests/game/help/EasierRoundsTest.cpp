@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Easier rounds after mistakes, played through the simulator: two missed rounds in a row bring
 // the phase's easier form, a round right at the first try ends it, and the stored progress is
 // never lowered for it.

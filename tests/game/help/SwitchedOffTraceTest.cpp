@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // With both help switches off, a round with two wrong answers before the right one plays as the
 // game played it before the help existed: each phase's trace equals the one recorded from that
 // game, apart from the learning record's store writes. The traces in fixtures/help_off were

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The highlight's order on every screen, at a 4:3 window and a tall phone's, in English and in
 // Arabic: rows from the top, each row in the language's reading direction; Tab walks it whole.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A round played with the keys alone gives the trace of the same round played with taps: the
 // keys' press goes through a finger's touch path, so every sound, timer and store write is the
 // same, at the same moment.

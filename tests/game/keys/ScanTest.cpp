@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One-switch scanning and the keys against the parental gate: the steps, the presses that
 // count, the restart after a tap, and the gate's time counted from the last move.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list of what can be tapped now stays honest: in every state the scenario scripts reach,
 // a tap at each listed place is taken by the game, and nothing under an open overlay is listed.
 #include <gtest/gtest.h>

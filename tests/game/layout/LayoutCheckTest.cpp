@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every screen and overlay at six window shapes, with each fit and in each language: what a child
 // reads or taps (buttons, frames, captions, the progress bar, the characters in their first
 // pose) lies inside the design area, which is what the window shows, and no two of them overlap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The level screen played through the simulator: the phase buttons and their captions, the
 // back and language buttons, the back key with and without the popup, a tall phone's layout.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers for the menu screens' scenario tests: trace queries.
 #pragma once
 

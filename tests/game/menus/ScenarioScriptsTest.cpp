@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu screens' replayable scenario scripts run to their end without an error.
 #include <gtest/gtest.h>
 

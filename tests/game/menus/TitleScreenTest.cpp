@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen played through the simulator: a whole start from launch to each phase, the
 // reset of the progress keys, the device language, the title in other languages, the timers,
 // the title tap's lock, the characters' cycles and the back key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The title screen's settings panel: the gear's fan-out and fold-back with their enabling timer,
 // the music and sound-effects switches with their pictures, volumes and stored key, and share.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How Phases 1 and 2 end, on the real screens: the next-phase arrow leads to the next phase and
 // nothing else, and a phase that has started to leave makes no sound, burst or scene change
 // and keeps the progress step the child has earned.

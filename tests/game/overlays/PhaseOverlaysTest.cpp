@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The progress layer and the in-game settings panel on a small stand-in phase: stored
 // progress, steps with their celebration, the curtain and the change to the following phase.
 #include "engine/scene/TouchDispatcher.h"

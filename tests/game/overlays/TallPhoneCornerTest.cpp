@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The next-phase arrow and the progress bar on a tall phone held landscape: the inset that the
 // phases add on such a phone would push them past the design area's right edge; they stay
 // inside it, and where they fit (a 4:3 window) they stand where they always did.

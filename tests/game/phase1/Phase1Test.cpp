@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 1 played like a child through the simulator: the openings, the throw, counting the
 // fallen pins, the answer buttons, the round end with its progress step, the home button and
 // the back key, and a storm of random taps that must never crash or count a pin twice.

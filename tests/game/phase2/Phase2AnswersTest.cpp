@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's play: taps on the monkey, the frame and the piles, the answer boards, right and
 // wrong answers, the voices, progress and the way on to Phase 3.
 #include "Phase2Support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's puzzle: the shuffle, the two-pile and three-pile draws with their corrections, the
 // stacks and which stack brings up the answer boards.
 #include "Phase2Support.h"

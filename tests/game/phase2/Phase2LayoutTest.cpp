@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where Phase 2 puts its piles and answer buttons: the front piles, the middle pile and the
 // buttons' two rows (three buttons, then four from the first three-pile round on).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The replayable Phase 2 script plays its round as it says and ends at the next-phase arrow.
 #include "Phase2Support.h"
 

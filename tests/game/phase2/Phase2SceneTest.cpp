@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's scene: the opening, the characters' animations and the ways out of the phase.
 #include "Phase2Support.h"
 

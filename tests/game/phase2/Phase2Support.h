@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Phase 2 visit in the simulator, with the few helpers the phase's tests share: the phase
 // object, its log lines and sounds, waiting for the boards and tapping the piles and answers.
 #pragma once

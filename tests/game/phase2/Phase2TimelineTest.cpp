@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's rounds after the answer tap, event by event: two-pile and three-pile rounds, each
 // with and without a progress step, and a wrong tap of each, with the touch windows.
 #include <gtest/gtest.h>

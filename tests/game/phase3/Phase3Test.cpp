@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3 played through the simulator like a child: groups taken off the rug, taps on other
 // kinds, answers, the switch to three-term sums, long visits and random taps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the game tells its host and writes to the device, over a long session through every
 // screen, as two children, and then a monkey: only the documented host calls with the
 // documented arguments, and no file but the device's store, each child's store and the share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Diagnostics built only into the test copy of the JNI library (libzumbalo_jnitest.so).
 #include <jni.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test-only: an off-screen GLES2 context current on the calling thread, on a pbuffer surface
 // that has a framebuffer 0 to read back (Mesa's surfaceless mode has none), as a phone's
 // GLSurfaceView makes one current on its GL thread. Built only into libzumbalo_jnitest.so.

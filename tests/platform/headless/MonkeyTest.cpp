@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The monkey: the same seed sends the same events and a replay of its script leads to the same
 // game; its taps find small targets and use several fingers; a broken rule is caught at the
 // event that broke it and the written replay script breaks the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's script parser and trace line format: good lines give their commands, bad
 // lines an error that names the line, and trace lines put "t" and "ev" first.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The headless simulator on a small test screen: same seed and script give the same trace,
 // taps reach menus and layers through the window, dumps carry the node fields, and the
 // zumbalo-sim binary exits with the status its command line and script deserve.

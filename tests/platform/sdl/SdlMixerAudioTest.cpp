@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SDL2_mixer backend on SDL's silent audio driver: effect ids, channels and stale ids, and
 // sound files that cannot be read.
 #include <gtest/gtest.h>

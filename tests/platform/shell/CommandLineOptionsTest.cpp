@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shells' shared option table: the same checks and messages in the game and the simulator,
 // and each program knowing only its own options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the browser tests read from the game, exported only by the tests' build of the page
 // (zumbalo-web-test): node positions through the simulator's own dump code, the running scene,
 // stored values. Everything runs on the page's one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 1's scene: construction, the room and its props, the two characters with their opening
 // and idle animations, the first-play finger, the home button and the back key.
 #include "game/phases/phase1/Phase_1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 1, ball throwing and counting: the dog and the boy knock over pins, the child counts
 // the fallen pins into the score frame and picks their total among the number buttons.
 // Phase_1.cpp builds the scene and the characters, Phase_1_Throw.cpp runs the throw and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 1's second half of a round: the number buttons rise, the child picks the total, the
 // phase praises or encourages, and the round ends with a fresh scene (a progress step every
 // third round).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 1's first half of a round: the throw, the falling pins, the hint request on the board,
 // and the touch dispatcher that counts the fallen pins into the score frame.
 #include "audio/AudioEngine.h"

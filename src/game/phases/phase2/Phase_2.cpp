@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's scene: construction with its overlays, the lawn and its props, the opening voices,
 // the three characters' idle, look and happy animations, and the ways back to the level screen.
 #include "game/phases/phase2/Phase_2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2, the building blocks: a boy, a girl and a dog behind piles of toy blocks. The child
 // taps each pile (it tidies into a stack while its count is spoken) and then picks the total
 // among the number buttons. Phase_2.cpp builds the scene and animates the characters,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's play: the tap handler, the answer boards, right and wrong answers with their shows
 // and voices, and how first-try right answers become progress steps and three-pile rounds.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 2's puzzle: the block sprites, the score frame and the answer buttons; drawing a round
 // of two or three piles; and tidying a tapped pile into its stack.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3's scene: the room, the boy, the dog and the toy box, the sum line, the overlays, the
 // characters' idle expressions, the instruction and feedback voices, and leaving the phase.
 #include "game/phases/phase3/Phase_3.h"

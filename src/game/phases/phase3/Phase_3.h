@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3, toys under the rug: the boy thinks of one kind of thing on the rug, the child takes
 // the matching things away in groups, each group becomes one term of a spoken sum, and the child
 // picks the total among the number buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3's round from start to end: the thought bubble with the wanted kind, the groups becoming
 // operands, the answer buttons, and the toy box opening and closing.
 #include "game/phases/phase3/Phase_3.h"

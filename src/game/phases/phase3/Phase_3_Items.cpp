@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3's rug: the four kinds of things with their shadows, the five arrangements that decide
 // which of them lie on the rug, the sum line's two- and three-term layouts, and the start of a
 // new round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3's counting row and sum line: gathered groups line up in their slot, each group's
 // size becomes an operand digit, and after the right answer the whole sum is spoken while piles
 // of objects fly into the toy box.

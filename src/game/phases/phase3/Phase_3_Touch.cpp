@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Phase 3's touches: taking a group of the asked kind off the rug, taps on things of another
 // kind, the answer buttons and the monkey.
 #include "game/phases/phase3/Phase_3.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's web host: what the Java host does on a phone, done with the browser's own APIs.
 // It fetches the data files (with the loading bar), starts the game on the canvas, drives its
 // frames, hands it fingers, the back key and the tab's visibility, plays its sounds with Web

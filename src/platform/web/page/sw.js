@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page's service worker: keeps the page and every data file of this build in one cache, so
 // that after the first visit the game starts with no network. The cache is named after the
 // build; a new build fills its own cache and removes the old ones. The languages' voice packs

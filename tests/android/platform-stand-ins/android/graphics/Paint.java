@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package android.graphics;
 
 /** Compile-only stand-in of the platform class: lets the reference host compile here. */

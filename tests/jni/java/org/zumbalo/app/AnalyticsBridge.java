@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package org.zumbalo.app;
 
 /** The analytics bridge. Its sendScreen throws, to show that a throwing host method is survived. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package org.zumbalo.app;
 
 /** The JNI helper: the share request, and the native methods the host calls into the game. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package org.zumbalo.test;
 
 /** Diagnostics that only the test build of the library provides. */

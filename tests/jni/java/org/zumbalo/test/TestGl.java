@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package org.zumbalo.test;
 
 /** Test-only: an off-screen GLES2 context with a pbuffer surface, current on this thread. */

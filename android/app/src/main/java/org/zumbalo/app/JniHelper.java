@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package org.zumbalo.app;
 
 /** The share request, and the native methods the host may call into the game. */
