@@ -123,12 +123,7 @@ void KeyHighlight::update() {
     const TapTargets targets = tapTargetsOnShow(scene);
     if (scene != m_scene) {
         // A new screen: its ring, and the highlight starts again from its likely target.
-        if (m_ring && m_ring->getParent()) m_ring->removeFromParent();
-        m_ring = nullptr;
-        m_scene = nullptr;
-        m_current = nullptr;
-        m_likelyListed = nullptr;
-        m_index = 0;
+        forgetScreen();
     }
     if (targets.empty()) {
         if (m_ring) m_ring->setTarget(nullptr);
@@ -248,13 +243,17 @@ std::optional<engine::Vec2> KeyHighlight::pressPoint() {
     return point;
 }
 
-void KeyHighlight::reset() {
+void KeyHighlight::forgetScreen() {
     if (m_ring && m_ring->getParent()) m_ring->removeFromParent();
     m_ring = nullptr;
     m_scene = nullptr;
     m_current = nullptr;
     m_likelyListed = nullptr;
     m_index = 0;
+}
+
+void KeyHighlight::reset() {
+    forgetScreen();
     m_active = false;
     m_scanOn = false;
     m_scanScene = nullptr;

@@ -54,6 +54,8 @@ public:
     engine::Node* current() const { return m_current.get(); }
 
 private:
+    /// Lets go of the screen's ring and where the highlight stood on it.
+    void forgetScreen();
     /// The highlighted target's index in `targets`, chosen again when it left the list.
     size_t choose(const TapTargets& targets);
 
