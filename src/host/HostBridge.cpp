@@ -39,17 +39,21 @@ void setBridge(std::unique_ptr<HostBridge> backend) {
     slot() = std::move(backend);
 }
 
+void traceCall(Role role, const char* method, const char* signature, const std::optional<std::string>& arg,
+               bool found) {
+    if (!engine::trace::enabled()) return;
+    nlohmann::json fields = {{"role", roleName(role)},
+                             {"method", method ? method : ""},
+                             {"signature", signature ? signature : ""}};
+    if (arg) fields["arg"] = *arg;
+    if (!found) fields["found"] = false;
+    engine::trace::emit("host", fields);
+}
+
 bool RecordingHost::callStatic(Role role, const char* method, const char* signature,
                                const std::optional<std::string>& arg) {
-    const std::string name = method ? method : "";
-    const bool found = m_missing.count(name) == 0;
-    if (engine::trace::enabled()) {
-        nlohmann::json fields = {
-            {"role", roleName(role)}, {"method", name}, {"signature", signature ? signature : ""}};
-        if (arg) fields["arg"] = *arg;
-        if (!found) fields["found"] = false;
-        engine::trace::emit("host", fields);
-    }
+    const bool found = m_missing.count(method ? method : "") == 0;
+    traceCall(role, method, signature, arg, found);
     return found;
 }
 

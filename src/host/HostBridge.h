@@ -30,6 +30,13 @@ HostBridge& bridge();
 /// Installs a backend; the previous one is destroyed.
 void setBridge(std::unique_ptr<HostBridge> backend);
 
+/// Sends one call to the trace as a "host" event (role, method, signature, the argument when
+/// given, and "found": false for a method the host lacks). The recording bridge and the JNI one
+/// trace every call with it, so the library's trace in a Java host holds the host calls the
+/// simulator's does.
+void traceCall(Role role, const char* method, const char* signature, const std::optional<std::string>& arg,
+               bool found);
+
 /// Answers every call as found and sends it to the trace as a "host" event; a method can be
 /// marked missing to play an older host.
 class RecordingHost : public HostBridge {

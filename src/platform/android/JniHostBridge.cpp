@@ -63,18 +63,22 @@ bool JniHostBridge::callStatic(host::Role role, const char* method, const char* 
                                const std::optional<std::string>& arg) {
     jclass cls = m_classes[static_cast<int>(role)];
     JNIEnv* env = cls ? currentEnv(m_vm) : nullptr;
-    if (!env) return false;
-    if (env->PushLocalFrame(4) != JNI_OK) {
-        clearException(env, method);
+    if (!env) {
+        host::traceCall(role, method, signature, arg, false);
         return false;
     }
-    bool found = false;
+    if (env->PushLocalFrame(4) != JNI_OK) {
+        clearException(env, method);
+        host::traceCall(role, method, signature, arg, false);
+        return false;
+    }
     isListedHostMethod(host::classPath(role), method, signature);
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
-    if (clearException(env, method) || !id) {
-        id = nullptr;
-    } else {
-        found = true;
+    const bool found = !clearException(env, method) && id;
+    // Traced before the call, as the recording bridge does: what the host's method makes the
+    // library do follows the call in the trace.
+    host::traceCall(role, method, signature, arg, found);
+    if (found) {
         jstring text = nullptr;
         if (arg) text = env->NewStringUTF(arg->c_str());
         if (!clearException(env, method)) {
