@@ -254,8 +254,9 @@ void registerAll(JNIEnv* env, const char* classPath, const std::vector<JNINative
 
 } // namespace
 
-// Test builds of the library add diagnostics through this hook; the product has none.
-void zbRegisterProbeNatives(JNIEnv* env) __attribute__((weak));
+// Test builds of the library add diagnostics through this hook, which may read the game's
+// runtime (the highlight the keys move); the product has none.
+void zbRegisterProbeNatives(JNIEnv* env, const shell::Runtime& runtime) __attribute__((weak));
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
@@ -272,7 +273,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
                  ZB_NATIVE(nativeKeyDown, "(I)Z")});
     registerAll(env, host::classPath(host::Role::JniHelper),
                 gameNativeMethods(std::make_index_sequence<std::size(game::kNativeMethods)>()));
-    if (zbRegisterProbeNatives) zbRegisterProbeNatives(env);
+    if (zbRegisterProbeNatives) zbRegisterProbeNatives(env, runtime());
     // The host's classes are found here, on the loading thread: later threads' class loaders
     // may not see the application's classes.
     shell::Services services;

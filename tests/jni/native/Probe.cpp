@@ -2,6 +2,8 @@
 // Diagnostics built only into the test copy of the JNI library (libzumbalo_jnitest.so).
 #include <jni.h>
 
+#include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,12 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "game/app/Globals.h"
+#include "game/app/TapTargets.h"
 #include "game/bridge/demoClass.h"
+#include "platform/headless/TraceWriter.h"
+#include "platform/shell/Runtime.h"
 
 namespace {
 
@@ -49,17 +55,37 @@ void JNICALL seed(JNIEnv*, jclass, jint value) {
     engine::seedRandom(static_cast<uint32_t>(value));
 }
 
-// The engine's log lines and message boxes since watchLog(), from any thread.
+void JNICALL date(JNIEnv*, jclass, jint yyyymmdd) {
+    engine::setClockDate(yyyymmdd);
+}
+
+// The engine's log lines and message boxes since watchLog(), and its whole trace since
+// recordTrace(), from any thread.
 std::mutex g_logMutex;
 std::string g_logLines;
 int g_messageBoxes = 0;
+headless::TraceWriter g_trace;
+bool g_tracing = false;
 
-void JNICALL watchLog(JNIEnv*, jclass) {
+double gameTime() {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getTotalTime() : 0.0;
+}
+
+void installSink() {
     engine::trace::setSink([](std::string_view ev, const nlohmann::json& fields) {
         std::lock_guard lock(g_logMutex);
         if (ev == "log") g_logLines += fields.value("text", "") + "\n";
         if (ev == "msgbox") ++g_messageBoxes;
+        if (g_tracing) {
+            g_trace.record(gameTime(), ev, fields);
+            g_trace.clearEvents(); // written out as it comes; nothing needs them kept
+        }
     });
+}
+
+void JNICALL watchLog(JNIEnv*, jclass) {
+    installSink();
 }
 
 jstring JNICALL logLines(JNIEnv* env, jclass) {
@@ -72,27 +98,95 @@ jint JNICALL messageBoxes(JNIEnv*, jclass) {
     return g_messageBoxes;
 }
 
+std::string toString(JNIEnv* env, jstring s) {
+    const char* chars = s ? env->GetStringUTFChars(s, nullptr) : nullptr;
+    if (!chars) return "";
+    std::string out(chars);
+    env->ReleaseStringUTFChars(s, chars);
+    return out;
+}
+
+jboolean JNICALL recordTrace(JNIEnv* env, jclass, jstring path) {
+    {
+        std::lock_guard lock(g_logMutex);
+        std::string error;
+        g_tracing = g_trace.open(toString(env, path), &error);
+        if (!g_tracing) std::fprintf(stderr, "jni: %s\n", error.c_str());
+    }
+    installSink();
+    return g_tracing ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL endTrace(JNIEnv*, jclass) {
+    std::lock_guard lock(g_logMutex);
+    g_tracing = false;
+    g_trace.close();
+}
+
+// The game's runtime in this library, handed over at load: the keys' highlight.
+const shell::Runtime* g_runtime = nullptr;
+
+engine::Scene* runningScene() {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getRunningScene() : nullptr;
+}
+
+jstring nameOf(JNIEnv* env, const engine::Node* node) {
+    return env->NewStringUTF(node ? node->getName().c_str() : "");
+}
+
+jstring JNICALL highlighted(JNIEnv* env, jclass) {
+    return nameOf(env, g_runtime ? g_runtime->highlight().current() : nullptr);
+}
+
+jstring JNICALL likelyTarget(JNIEnv* env, jclass) {
+    return nameOf(env, game::likelyTapTargetOnShow(runningScene()));
+}
+
+jstring JNICALL tapTargets(JNIEnv* env, jclass) {
+    std::string names;
+    for (const game::TapTarget& t : game::tapTargetsOnShow(runningScene()))
+        names += t.node->getName() + "\n";
+    return env->NewStringUTF(names.c_str());
+}
+
+void JNICALL queueRandom(JNIEnv* env, jclass, jintArray values) {
+    const jsize n = values ? env->GetArrayLength(values) : 0;
+    std::vector<jint> v(static_cast<size_t>(n));
+    if (n > 0) env->GetIntArrayRegion(values, 0, n, v.data());
+    engine::injectRandom(std::vector<uint32_t>(v.begin(), v.end()));
+}
+
 } // namespace
 
 void zbRegisterTestGlNatives(JNIEnv* env);
 
-void zbRegisterProbeNatives(JNIEnv* env) {
+void zbRegisterProbeNatives(JNIEnv* env, const shell::Runtime& runtime) {
+    g_runtime = &runtime;
     zbRegisterTestGlNatives(env);
     jclass cls = env->FindClass("org/zumbalo/test/Probe");
     if (!cls) {
         env->ExceptionClear();
         return;
     }
-    JNINativeMethod methods[] = {
-        {const_cast<char*>("state"), const_cast<char*>("()Ljava/lang/String;"),
-         reinterpret_cast<void*>(state)},
-        {const_cast<char*>("hostCalls"), const_cast<char*>("(II)V"), reinterpret_cast<void*>(hostCalls)},
-        {const_cast<char*>("seed"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(seed)},
-        {const_cast<char*>("watchLog"), const_cast<char*>("()V"), reinterpret_cast<void*>(watchLog)},
-        {const_cast<char*>("logLines"), const_cast<char*>("()Ljava/lang/String;"),
-         reinterpret_cast<void*>(logLines)},
-        {const_cast<char*>("messageBoxes"), const_cast<char*>("()I"), reinterpret_cast<void*>(messageBoxes)}};
-    env->RegisterNatives(cls, methods, 6);
+    auto method = [](const char* name, const char* signature, auto* fn) {
+        return JNINativeMethod{const_cast<char*>(name), const_cast<char*>(signature),
+                               reinterpret_cast<void*>(fn)};
+    };
+    const JNINativeMethod methods[] = {method("state", "()Ljava/lang/String;", state),
+                                       method("hostCalls", "(II)V", hostCalls),
+                                       method("seed", "(I)V", seed),
+                                       method("date", "(I)V", date),
+                                       method("watchLog", "()V", watchLog),
+                                       method("logLines", "()Ljava/lang/String;", logLines),
+                                       method("messageBoxes", "()I", messageBoxes),
+                                       method("recordTrace", "(Ljava/lang/String;)Z", recordTrace),
+                                       method("endTrace", "()V", endTrace),
+                                       method("highlighted", "()Ljava/lang/String;", highlighted),
+                                       method("likelyTarget", "()Ljava/lang/String;", likelyTarget),
+                                       method("tapTargets", "()Ljava/lang/String;", tapTargets),
+                                       method("rand", "([I)V", queueRandom)};
+    env->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods)));
     if (env->ExceptionCheck()) env->ExceptionClear();
     env->DeleteLocalRef(cls);
 }
