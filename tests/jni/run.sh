@@ -3,8 +3,11 @@
 # Plays the game in a Java VM through the test copy of the JNI library under -Xcheck:jni, once
 # reading the data files from the asset folder and once through the host's asset method, and
 # compares its frames with the simulator's shots of the same frames; then starts it once more as
-# a host that never calls nativeSetPaths. Any JNI warning the VM prints fails the run.
-# Usage: run.sh LIBRARY ASSETS ANALYTICS_ID SIMULATOR  (ZB_JNI_KEEP=DIR keeps the pictures)
+# a host that never calls nativeSetPaths. Last, it plays a round of each phase from the title
+# with keys alone and with one switch, each traced against the same way tapped in the
+# simulator. Any JNI warning the VM prints fails the run.
+# Usage: run.sh LIBRARY ASSETS ANALYTICS_ID SIMULATOR  (ZB_JNI_KEEP=DIR keeps the pictures, and
+# the traces of a way that failed)
 set -uo pipefail
 lib=$1 assets=$2 analytics=$3 sim=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,5 +81,47 @@ for mode in folder assets nopaths; do
     mkdir -p "$ZB_JNI_KEEP" && cp -r "$work/shots" "$work/$mode/pictures" "$ZB_JNI_KEEP/" && echo "jni: pictures kept in $ZB_JNI_KEEP"
   fi
   [ $run -eq 0 ] || status=1
+done
+
+# A child's way from the title through a round of each phase and back, with the D-pad and Enter
+# alone, and with one switch (Space) once a grown-up has turned scanning on in the grown-ups'
+# corner by keys: the Java host writes the game's trace and the same way as a script of taps,
+# which the simulator plays; the two traces must agree event by event, each at the same time
+# after its press (same_trace.py).
+rounds="--stored LearnPhase1_Rounds=1 --stored LearnPhase2_Rounds=1 --stored LearnPhase3_Rounds=1 --ends-on Main_screen"
+for way in keys switch; do
+  dir=$work/way-$way
+  mkdir -p "$dir/data"
+  echo "== $way"
+  java -Djava.awt.headless=true -Xcheck:jni -cp "$work/classes" org.zumbalo.test.KeyRounds \
+    "$lib" "$assets" "$dir/data" "$way" "$dir/jni.jsonl" "$dir/taps.sim" >"$dir/out" 2>&1
+  run=$?
+  grep -E "^(jni|FAILED):" "$dir/out"
+  if grep -q "WARNING" "$dir/out"; then
+    echo "jni: the VM printed JNI warnings"
+    run=1
+  fi
+  if grep -E "is not among the host methods|has no static method|has no native method|host: no class" "$dir/out"; then
+    echo "jni: a host method the library looks up is unlisted or missing"
+    run=1
+  fi
+  if [ $run -eq 0 ]; then
+    "$sim" --seed 1 --assets "$assets" --trace "$dir/sim.jsonl" "$dir/taps.sim" >/dev/null 2>&1 || {
+      echo "jni: the simulator failed on the tapped way"
+      run=1
+    }
+  fi
+  if [ $run -eq 0 ]; then
+    extra=""
+    [ "$way" = switch ] && extra="--stored SwitchScanning=true --stored SwitchScanTenths=10"
+    python3 "$here/same_trace.py" "$dir/jni.jsonl" "$dir/sim.jsonl" "$dir/taps.sim" $rounds $extra || run=1
+  fi
+  if [ $run -ne 0 ]; then
+    tail -n 40 "$dir/out"
+    if [ -n "${ZB_JNI_KEEP:-}" ]; then
+      mkdir -p "$ZB_JNI_KEEP" && cp -r "$dir" "$ZB_JNI_KEEP/" && echo "jni: the traces kept in $ZB_JNI_KEEP"
+    fi
+    status=1
+  fi
 done
 exit $status
