@@ -23,9 +23,10 @@ import org.zumbalo.app.GameRenderer;
 public final class KeyRounds {
     static final int W = 1024, H = 768;
     static final int KEY_RIGHT = 22, KEY_ENTER = 66, KEY_SPACE = 62;
-    // The most arrow presses, and the longest scan, before a target counts as out of reach.
+    // The most arrow presses, and the longest wait for the scan or a screen, before a target
+    // counts as out of reach.
     static final int MOST_MOVES = 40;
-    static final int LONGEST_SCAN_FRAMES = 60 * 40;
+    static final int LONGEST_WAIT_FRAMES = 60 * 40;
     // The simulator's date, which the learning record stores at each round's end.
     static final int SIMULATOR_DATE = 20260105;
 
@@ -127,7 +128,7 @@ public final class KeyRounds {
                 frames(1);
             }
         } else {
-            for (int waited = 0; !onTarget(target) && waited < LONGEST_SCAN_FRAMES; waited++) frames(1);
+            for (int waited = 0; !onTarget(target) && waited < LONGEST_WAIT_FRAMES; waited++) frames(1);
         }
         return onTarget(target);
     }
@@ -149,8 +150,9 @@ public final class KeyRounds {
         Probe.rand(values);
     }
 
-    private void tapStep(Step step, String target, Input input) {
+    private void tapStep(Step step, Input input) {
         frames(framesOf(step.seconds()));
+        String target = step.target();
         if (!reach(target, input)) {
             failures.add(input + ": the highlight did not reach " + target + " on " + running() + " (on '" +
                          Probe.highlighted() + "', listed: " + listed() + ")");
@@ -165,17 +167,17 @@ public final class KeyRounds {
             switch (step.kind()) {
             case SCENE -> {
                 int waited = 0;
-                for (; !running().equals(step.target()) && waited < LONGEST_SCAN_FRAMES; waited++) frames(1);
+                for (; !running().equals(step.target()) && waited < LONGEST_WAIT_FRAMES; waited++) frames(1);
                 if (!running().equals(step.target()))
                     failures.add(input + ": " + step.target() + " never came (on " + running() + ")");
             }
-            case TAP -> tapStep(step, step.target(), input);
+            case TAP -> tapStep(step, input);
             case EVERY -> {
-                // The first after the step's wait, the others each 0.3 s after the last.
+                // The first after the step's wait; the next, and the step after, 0.3 s after the last.
                 frames(framesOf(step.seconds()));
                 String part = step.target().substring(1);
                 while (failures.isEmpty() && listed().stream().anyMatch(n -> n.contains(part))) {
-                    tapStep(new Step(Kind.TAP, 0, step.target()), step.target(), input);
+                    tapStep(tap(0, step.target()), input);
                     frames(framesOf(0.3));
                 }
             }
