@@ -32,11 +32,12 @@
     setEffectsVolume: ['volume'],
   };
 
-  function recordSound(sound) {
+  /** Records the sound player's calls, each with the game clock's `frame` at the call. */
+  function recordSound(sound, clock) {
     for (const [call, names] of Object.entries(SOUND_CALLS)) {
       const own = sound[call].bind(sound);
       sound[call] = (...args) => {
-        const entry = { call };
+        const entry = { call, frame: clock() };
         names.forEach((name, i) => (entry[name] = args[i]));
         recorded.sound.push(entry);
         return own(...args);
@@ -68,10 +69,15 @@
 
     /** Called with the game before it starts; gives the frame the page is to run. */
     attach({ game, canvas, host, build, frame }) {
-      recordSound(host.sound);
+      let frames = 0;
+      // The game clock in frames, as the simulator's trace times its events (its time times
+      // 60); against the served page, which does not tell it, the frames run.
+      const clock = typeof game._zb_game_seconds === 'function'
+        ? () => Math.round(game._zb_game_seconds() * 60) : () => frames;
+      recordSound(host.sound, clock);
       const hostCall = host.hostCall;
       host.hostCall = (role, method, arg) => {
-        recorded.host.push({ role, method, arg });
+        recorded.host.push({ role, method, arg, frame: clock() });
         return hostCall(role, method, arg);
       };
       // The share picture is recorded and the game told at once that sharing is done: no
@@ -83,7 +89,6 @@
 
       const scenes = typeof game._zb_scene_name === 'function';
       const string = (ptr) => game.UTF8ToString(ptr);
-      let frames = 0;
       // When the first frame ran, and when each screen first ran a frame of its own (no
       // transition), in milliseconds since the page's start.
       let firstFrame = null;

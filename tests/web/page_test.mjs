@@ -17,6 +17,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import { launch, repo, serve, servedPage, testPage as pageDir } from './browser.mjs';
 
 const simulator = process.env.ZB_SIM || join(repo, 'build/dev/zumbalo-sim');
@@ -32,10 +33,17 @@ after(async () => {
   await browser?.close();
 });
 
-/** A page of its own origin with the game started: frames only when the test steps them. */
-async function openGame(server, query = '', width = 1024, height = 768) {
+/** A page of its own origin with the game started: frames only when the test steps them.
+ *  `stored`: store files (name: their values) in the page's storage before the game starts, as
+ *  a returning player's. */
+async function openGame(server, query = '', width = 1024, height = 768, stored = {}) {
   const page = await browser.newPage(width, height);
   await page.useHostHooks();
+  for (const [name, values] of Object.entries(stored)) {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `localStorage.setItem(${JSON.stringify('zumbalo:' + name)}, ${JSON.stringify(JSON.stringify(values))});`,
+    });
+  }
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await page.goto(`${server.url}index.html?frame=manual&seed=1${query}`);
   await page.waitFor('window.zumbaloTest', 30000, 'the game to start');
@@ -264,7 +272,8 @@ test('the page a school is served carries no test call: its game exports what it
   assert.deepEqual([...served].sort(), [...called].sort());
   assert.doesNotMatch(host, /zumbaloTest\b|recorded/, 'the served host script records nothing');
   assert.deepEqual([...exported(pageDir)].filter((name) => !served.has(name)).sort(),
-                   ['_zb_design_to_canvas', '_zb_dump', '_zb_in_transition', '_zb_scene_name', '_zb_stored_integer']);
+                   ['_zb_design_to_canvas', '_zb_dump', '_zb_game_seconds', '_zb_in_transition', '_zb_scene_name',
+                    '_zb_stored_integer']);
 });
 
 test('after the splash the title screen is the simulator\'s picture, with no console error and no request elsewhere',
@@ -906,50 +915,273 @@ test('two children take turns on one page, each with their own language, kept in
 });
 
 const KEY_START = ['--start', 'Main_screen'];
-/** The "right" presses after `played` that bring the highlight onto a node whose name has
- *  `part` and is not in `done`, and that node (null when no such node is listed now). */
-function rightsTo(played, part, done = []) {
+// A returning player's stored setting, as the simulator sets it: one-switch scanning on, the
+// scan's step its default 1.5 s.
+const SCANNING = [...KEY_START, '--set', 'SwitchScanning=true'];
+/** Name tests: the name holds `part` and is not one of `done`; the name is `wanted`. */
+const named = (part, done = []) => (name) => name.includes(part) && !done.includes(name);
+const is = (wanted) => (name) => name === wanted;
+
+/** The "right" presses after `played` that bring the highlight onto a node `wanted(name)`
+ *  accepts, and that node (null when no such node is listed now). */
+function rightsTo(played, wanted) {
   const PROBES = 24;
   const probe = played.concat(Array(PROBES).fill('key right'));
   const keys = simulate(probe, KEY_START).events.filter((e) => e.ev === 'key').slice(-PROBES);
-  const at = keys.findIndex((e) => (e.highlight || '').includes(part) && !done.includes(e.highlight));
+  const at = keys.findIndex((e) => wanted(e.highlight || ''));
   return at < 0 ? null : { rights: Array(at + 1).fill('key right'), node: keys[at].highlight };
+}
+
+/** After `wait` s, the "right" presses onto a node `wanted` accepts and Enter, added to
+ *  `played`; that node, or null (no key added) when none is listed. */
+function takeByKeys(played, wait, wanted) {
+  played.push(`wait ${wait}`);
+  const found = rightsTo(played, wanted);
+  if (found) played.push(...found.rights, 'key enter');
+  return found && found.node;
+}
+
+/** After `wait` s, Enter on the thing the game handed the highlight to as it was listed (a
+ *  round's right answer as the answers rise), added to `played` when `wanted` accepts it; its
+ *  name, or null (nothing added). */
+function enterWhereTheGameHandsTheHighlight(played, wait, wanted) {
+  const tried = played.concat(`wait ${wait}`, 'key enter');
+  const on = simulate(tried, KEY_START).events.filter((e) => e.ev === 'key').at(-1).highlight;
+  if (!wanted(on)) return null;
+  played.push(...tried.slice(played.length));
+  return on;
 }
 
 /** The key lines of a Phase 1 round after `lines` (which end in the round): the throw, every
  *  fallen pin, the right number, each reached with "right" and taken with "enter". */
 function phase1ByKeys(lines) {
   const played = [...lines];
-  const take = (wait, part, done) => {
-    played.push(`wait ${wait}`);
-    const found = rightsTo(played, part, done);
-    if (found) played.push(...found.rights, 'key enter');
-    return found && found.node;
-  };
-  assert.ok(take(0, 'helpBoard'), 'the throw is listed');
-  const counted = [];
-  for (let wait = 4.5; ; wait = 0.3) {
-    const pin = take(wait, 'Pins[', counted);
-    if (!pin) break;
-    counted.push(pin);
-  }
+  assert.ok(takeByKeys(played, 0, named('helpBoard')), 'the throw is listed');
+  const counted = takeEach(takeByKeys, played, [4.5, 0.3], (done) => named('Pins[', done));
   assert.ok(counted.length > 0, 'pins fell and were counted');
-  assert.ok(take(1.5, 'right'), 'the right number is listed');
+  assert.ok(takeByKeys(played, 1.5, named('right')), 'the right number is listed');
   return played;
 }
 
-/** Plays simulator lines of waits and keys on the page, frame for frame. */
-async function playKeys(page, lines) {
-  const KEYS = { enter: ['Enter', 'Enter', 13], right: ['ArrowRight', 'ArrowRight', 39] };
-  for (const line of lines) {
-    const [command, arg] = line.split(' ');
-    if (command === 'wait') {
-      await step(page, seconds(Number(arg)));
-    } else {
-      await page.key(...KEYS[arg]);
-      await step(page, 1);
+/** Takes one node after another with `take` (takeByKeys, takeBySwitch), each one `wanted(done)`
+ *  accepts (`done`: those taken), the first after `first` s and each next after `then` s,
+ *  until none is listed; the nodes taken. */
+function takeEach(take, played, [first, then], wanted) {
+  const done = [];
+  for (let wait = first, node; (node = take(played, wait, wanted(done))); wait = then) done.push(node);
+  return done;
+}
+
+// The longest the scan takes to come round to a thing, and how long the ring has been on the
+// thing when the child presses the switch.
+const LONGEST_SCAN = seconds(16);
+const REACTION = seconds(0.4);
+
+/** Where the scan's ring is after each of the `frames` frames after `played` (the simulator's
+ *  dump of the ring names the thing it is on; '' while there is none). */
+function ringAfter(played, frames) {
+  const probe = played.concat(...Array.from({ length: frames }, () => ['frames 1', 'dump keyHighlight']));
+  return simulate(probe, SCANNING).events.filter((e) => e.ev === 'dump').slice(-frames)
+    .map((e) => (e.tree ? e.tree.target : ''));
+}
+
+/** After `wait` s, the switch pressed once the scan's ring has been on a node `wanted` accepts
+ *  for REACTION, added to `played`; that node, or null (nothing added) when the ring comes onto
+ *  none. */
+function takeBySwitch(played, wait, wanted) {
+  const ring = ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN);
+  const at = ring.findIndex((_, i) => i >= REACTION && ring.slice(i - REACTION, i + 1).every(wanted));
+  if (at < 0) return null;
+  played.push(`wait ${wait}`, `frames ${at + 1}`, 'switch');
+  return ring[at];
+}
+
+/** After `wait` s, the switch on the answer that ends the round: of the nodes `wanted` accepts
+ *  that the scan comes onto, the first whose press stores `record`, tried in the simulator.
+ *  Added to `played`; its name, or null. */
+function rightAnswerBySwitch(played, wait, wanted, record) {
+  const ring = ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN);
+  for (const name of new Set(ring.filter(wanted))) {
+    const tried = [...played];
+    takeBySwitch(tried, wait, is(name));
+    // The press's touch is handled before the switch's line is traced: at its time.
+    const { events } = simulate(tried.concat('wait 4'), SCANNING);
+    const pressed = events.findLast((e) => e.ev === 'switch').t;
+    if (events.some((e) => e.ev === 'store.set' && e.key === record && e.t >= pressed)) {
+      played.push(...tried.slice(played.length));
+      return name;
     }
   }
+  return null;
+}
+
+/** The two ways of playing with the highlight alone: the right arrow and Enter (a round's
+ *  answer taken where the game hands the highlight), and one switch on the scan. */
+const BY_KEYS = { args: KEY_START, take: takeByKeys, answer: enterWhereTheGameHandsTheHighlight };
+const BY_SWITCH = { args: SCANNING, take: takeBySwitch, answer: rightAnswerBySwitch };
+
+// A round of each phase, from its button on the level screen to its answer: what is taken,
+// each after a wait (s); `home`: the seconds after the answer at which the child goes home,
+// the round stored.
+const ROUNDS = [
+  {
+    phase: 'Phase_1', button: 'level1Button', record: 'LearnPhase1_Rounds', home: 4,
+    play(by, played) {
+      assert.ok(by.take(played, 4, named('helpBoard')), 'the throw is listed');
+      const pins = takeEach(by.take, played, [4.5, 0.3], (done) => named('Pins[', done));
+      assert.ok(pins.length > 0, 'pins fell and were counted');
+      return by.answer(played, 1.5, is('rightNumber'), this.record);
+    },
+  },
+  {
+    phase: 'Phase_2', button: 'level2Button', record: 'LearnPhase2_Rounds', home: 6,
+    play(by, played) {
+      assert.ok(by.take(played, 9.5, (name) => /^frontBlocks\[[0-4]\]$/.test(name)), 'the left pile');
+      assert.ok(by.take(played, 0.5, (name) => /^frontBlocks\[[5-9]\]$/.test(name)), 'the right pile');
+      return by.answer(played, 2.8, named('answerButtons['), this.record);
+    },
+  },
+  {
+    phase: 'Phase_3', button: 'level3Button', record: 'LearnPhase3_Rounds', home: 8,
+    play(by, played) {
+      const groups = takeEach(by.take, played, [10.8, 1.6], (done) => named('Items[', done));
+      assert.ok(groups.length >= 2, `the asked things taken group by group: ${groups}`);
+      return by.answer(played, 2.7, named('answerButtons['), this.record);
+    },
+  },
+];
+
+/** The lines of a child's way `by` from the title (its play button) through a round of each
+ *  of `rounds` and back to the title: each phase from its button on the level screen, left by
+ *  its home button; the level screen's back button last. */
+function fromTheTitle(by, rounds) {
+  const played = [];
+  const take = (wait, name) => assert.ok(by.take(played, wait, is(name)), `${name} reached`);
+  take(3, 'playButton');
+  for (const round of rounds) {
+    take(2.5, round.button);
+    assert.ok(round.play(by, played), `${round.phase}: the right answer reached`);
+    take(round.home, 'levelButton');
+  }
+  take(2.5, 'backButton');
+  played.push('wait 2.5');
+  return played;
+}
+
+/** The same play with taps: each arrow a frame of waiting, each press (Enter, the switch) a
+ *  tap on the node the highlight was on (`pressed`, in order). A tap's finger is down for a
+ *  frame and lifts before the next; a press's finger lifts at the start of the frame after its
+ *  own, so that frame is taken from the lines after the press. */
+function asTaps(lines, pressed) {
+  const taps = [];
+  let owed = 0;
+  const wait = (frames) => {
+    const taken = Math.min(owed, frames);
+    owed -= taken;
+    if (frames > taken) taps.push(`frames ${frames - taken}`);
+  };
+  for (const line of lines) {
+    const [command, arg] = line.split(' ');
+    if (line === 'key enter' || line === 'switch') {
+      assert.equal(owed, 0, 'a press in the frame after another');
+      taps.push(`tapnode ${pressed[taps.filter((l) => l.startsWith('tapnode')).length]}`);
+      owed = 1;
+    } else if (command === 'key') {
+      wait(1);
+    } else if (command === 'wait' || command === 'frames') {
+      wait(command === 'wait' ? seconds(Number(arg)) : Number(arg));
+    } else {
+      throw new Error(`asTaps: no command ${line}`);
+    }
+  }
+  assert.equal(owed, 0, 'the play ends in a press');
+  return taps;
+}
+
+/** Plays `lines` (keys or the switch) in the simulator, and the same play with taps (asTaps):
+ *  the two traces must hold the same events in the same order at the same times, apart from
+ *  the key and switch lines only the first has. Gives the first's events and, for each press,
+ *  its frame and the thing the highlight was on. */
+function playedAsTapped(lines, args) {
+  const { events } = simulate(lines, args);
+  const presses = events.filter((e) => (e.ev === 'key' && e.name === 'enter') || e.ev === 'switch');
+  // The one thing a press does otherwise than a tap of the node's middle: it touches inside the
+  // thing away from every other listed thing, so the debug line naming the touch's point differs.
+  const touchPoint = (e) => e.ev === 'log' && /POSX\*/.test(e.text);
+  const byInput = events.filter((e) => e.ev !== 'key' && e.ev !== 'switch' && !touchPoint(e));
+  const tappedAt = simulate(asTaps(lines, presses.map((e) => e.highlight)), args).events;
+  const tapped = tappedAt.filter((e) => !touchPoint(e));
+  const differs = byInput.findIndex((e, i) => !isDeepStrictEqual(e, tapped[i]));
+  assert.equal(differs, -1, `event ${differs}: ${JSON.stringify(byInput[differs])} where the taps gave ` +
+                            JSON.stringify(tapped[differs]));
+  assert.equal(byInput.length, tapped.length, 'the taps\' trace has more events');
+  return { events, presses: presses.map((e) => [Math.round(e.t * FRAMES_PER_SECOND), e.highlight]) };
+}
+
+/** Plays simulator lines of waits, frames, keys and switch presses (Space) on the page, frame
+ *  for frame; for each press, its frame and the thing the page's ring was on. */
+async function playKeys(page, lines) {
+  const KEYS = { enter: ['Enter', 'Enter', 13], right: ['ArrowRight', 'ArrowRight', 39], switch: [' ', 'Space', 32] };
+  const presses = [];
+  for (const line of lines) {
+    const [command, arg] = line.split(' ');
+    if (command === 'wait' || command === 'frames') {
+      await step(page, command === 'wait' ? seconds(Number(arg)) : Number(arg));
+      continue;
+    }
+    const key = command === 'switch' ? 'switch' : arg;
+    await page.key(...KEYS[key]);
+    if (key !== 'right') presses.push(await page.eval('[zumbaloTest.frames(), (zumbaloTest.dump("keyHighlight") || {}).target]'));
+    await step(page, 1);
+  }
+  return presses;
+}
+
+/** What the game asked of the page's host, in the words of the simulator's trace: each effect
+ *  played (its file and id) or stopped, the music, each host call; with how many presses came
+ *  before it and the frames since the last of them ("press 3 + 40": 40 frames after the third
+ *  press). `pressFrames`: each press's frame. */
+function afterPresses(happened, pressFrames) {
+  return happened.map(({ what, frame }) => {
+    const before = pressFrames.filter((f) => f <= frame);
+    return `${what} at press ${before.length} + ${frame - (before.at(-1) ?? 0)}`;
+  });
+}
+const HAPPENED = {
+  sim: (events) => events.map((e) => ({ frame: Math.round(e.t * FRAMES_PER_SECOND), what:
+    e.ev === 'sfx.play' ? `effect ${e.file} #${e.id}` : e.ev === 'sfx.stop' ? `stop #${e.id}`
+      : e.ev === 'music.play' ? `music ${e.file}` : e.ev === 'host' ? `${e.role}.${e.method}(${e.arg ?? ''})` : null,
+  })).filter((h) => h.what),
+  async page(page) {
+    const sounds = (await page.eval('zumbaloTest.sound()')).calls.map((c) => ({ frame: c.frame, what:
+      c.call === 'playEffect' ? `effect ${c.file} #${c.id}` : c.call === 'stopEffect' ? `stop #${c.id}`
+        : c.call === 'playMusic' ? `music ${c.file}` : null }));
+    const hosts = (await page.eval('zumbaloTest.hostCalls()')).filter((c) => c.role !== 'page')
+      .map((c) => ({ frame: c.frame, what: `${c.role}.${c.method}(${c.arg ?? ''})` }));
+    return sounds.filter((h) => h.what).concat(hosts);
+  },
+};
+
+/** Plays `lines` of keys or the switch on the page and in the simulator and checks them against
+ *  the same play with taps (playedAsTapped): the page's presses fall on the simulator's frames
+ *  with its ring on the same things, and every effect, music and host call the page's game made
+ *  is the simulator's, in the same order, each the same frames after the press before it (the
+ *  sounds first, then the host calls, each in order). The rounds reached their end: their
+ *  records are stored on the page as in the simulator. */
+async function assertPlayedAsTapped(page, lines, args, rounds) {
+  const sim = playedAsTapped(lines, args);
+  const presses = await playKeys(page, lines);
+  assert.deepEqual(presses, sim.presses, 'each press at the simulator\'s frame, on the same thing');
+  const frames = presses.map(([frame]) => frame);
+  const simHappened = HAPPENED.sim(sim.events);
+  const simInOrder = simHappened.filter((h) => !h.what.includes('(')).concat(simHappened.filter((h) => h.what.includes('(')));
+  assert.deepEqual(afterPresses(await HAPPENED.page(page), frames), afterPresses(simInOrder, frames));
+  for (const { record } of rounds) {
+    const stored = sim.events.filter((e) => e.ev === 'store.set' && e.key === record);
+    assert.equal(stored.length, 1, `the simulator stored ${record} once`);
+    assert.equal(await page.eval(`zumbaloTest.stored(${JSON.stringify(record)})`), stored[0].value, record);
+  }
+  assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen', 'back on the title');
 }
 
 test('with the keys alone a child goes from the title through a Phase 1 round and back', async () => {
@@ -975,3 +1207,35 @@ test('with the keys alone a child goes from the title through a Phase 1 round an
     await server.stop();
   }
 });
+
+// With the right arrow and Enter alone, no finger and no Escape: the title's play button, each
+// phase's button, its round, its home button, and the level screen's back button.
+test('with the arrow keys and Enter a child goes from the title through a Phase 2 and a Phase 3 round and back, as by taps',
+  async () => {
+    const lines = fromTheTitle(BY_KEYS, ROUNDS.slice(1));
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server, '&start=Main_screen');
+      await assertPlayedAsTapped(page, lines, BY_KEYS.args, ROUNDS.slice(1));
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });
+
+// A returning player whose stored setting has scanning on: the ring steps by itself, and one
+// switch sending Space takes what it is on, from the title through a round of each phase and
+// back.
+test('with one switch in scanning mode a child goes from the title through a round of each phase and back, as by taps',
+  async () => {
+    const lines = fromTheTitle(BY_SWITCH, ROUNDS);
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server, '&start=Main_screen', 1024, 768,
+                                  { 'children/1/UserDefault.json': { SwitchScanning: true } });
+      await assertPlayedAsTapped(page, lines, BY_SWITCH.args, ROUNDS);
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Layer.h"
@@ -26,6 +28,8 @@ public:
         return ring;
     }
     void setTarget(engine::Node* target) { m_target = target; }
+    /// A dump of the ring names the thing it is on: a script sees where a scan stands.
+    void describe(nlohmann::json& out) const override { out["target"] = m_target ? m_target->getName() : ""; }
 
     void draw(engine::DrawList& list, const engine::AffineTransform&, float) const override {
         if (!m_target || !shownOnScreen(m_target.get())) return;

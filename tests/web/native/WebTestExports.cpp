@@ -59,6 +59,12 @@ EMSCRIPTEN_KEEPALIVE int zb_in_transition() {
     return director && director->isInTransition() ? 1 : 0;
 }
 
+/// The game clock: the seconds of the frames run, as the simulator's trace times its events.
+EMSCRIPTEN_KEEPALIVE double zb_game_seconds() {
+    auto* director = engine::Director::existingInstance();
+    return director ? director->getTotalTime() : 0;
+}
+
 /// A stored whole number, as the game reads it (a child's key from the current child's store).
 EMSCRIPTEN_KEEPALIVE int zb_stored_integer(const char* key) {
     const std::string name = text(key);
