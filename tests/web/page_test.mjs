@@ -1020,12 +1020,12 @@ function rightAnswerBySwitch(played, wait, wanted, record) {
 const BY_KEYS = { args: KEY_START, take: takeByKeys, answer: enterWhereTheGameHandsTheHighlight };
 const BY_SWITCH = { args: SCANNING, take: takeBySwitch, answer: rightAnswerBySwitch };
 
-// A round of each phase, from its button on the level screen to its answer: what is taken,
-// each after a wait (s); `home`: the seconds after the answer at which the child goes home,
-// the round stored.
+// A round of each phase, from its start to its answer: what is taken, each after a wait (s).
+// The round is stored with the answer; `leave`: the seconds of its celebration the child waits
+// before going on (the next phase's arrow, or home).
 const ROUNDS = [
   {
-    phase: 'Phase_1', button: 'level1Button', record: 'LearnPhase1_Rounds', home: 4,
+    phase: 'Phase_1', button: 'level1Button', record: 'LearnPhase1_Rounds', leave: 2,
     play(by, played) {
       assert.ok(by.take(played, 4, named('helpBoard')), 'the throw is listed');
       const pins = takeEach(by.take, played, [4.5, 0.3], (done) => named('Pins[', done));
@@ -1034,7 +1034,7 @@ const ROUNDS = [
     },
   },
   {
-    phase: 'Phase_2', button: 'level2Button', record: 'LearnPhase2_Rounds', home: 6,
+    phase: 'Phase_2', button: 'level2Button', record: 'LearnPhase2_Rounds', leave: 2,
     play(by, played) {
       assert.ok(by.take(played, 9.5, (name) => /^frontBlocks\[[0-4]\]$/.test(name)), 'the left pile');
       assert.ok(by.take(played, 0.5, (name) => /^frontBlocks\[[5-9]\]$/.test(name)), 'the right pile');
@@ -1042,7 +1042,7 @@ const ROUNDS = [
     },
   },
   {
-    phase: 'Phase_3', button: 'level3Button', record: 'LearnPhase3_Rounds', home: 8,
+    phase: 'Phase_3', button: 'level3Button', record: 'LearnPhase3_Rounds', leave: 2,
     play(by, played) {
       const groups = takeEach(by.take, played, [10.8, 1.6], (done) => named('Items[', done));
       assert.ok(groups.length >= 2, `the asked things taken group by group: ${groups}`);
@@ -1052,17 +1052,21 @@ const ROUNDS = [
 ];
 
 /** The lines of a child's way `by` from the title (its play button) through a round of each
- *  of `rounds` and back to the title: each phase from its button on the level screen, left by
- *  its home button; the level screen's back button last. */
+ *  of `rounds` (phases one after another) and back to the title: the first phase's button on
+ *  the level screen, after each round the arrow to the next phase, after the last the home
+ *  button, and the level screen's back button. */
 function fromTheTitle(by, rounds) {
   const played = [];
   const take = (wait, name) => assert.ok(by.take(played, wait, is(name)), `${name} reached`);
   take(3, 'playButton');
-  for (const round of rounds) {
-    take(2.5, round.button);
+  take(2.5, rounds[0].button);
+  rounds.forEach((round, i) => {
+    // The arrow's curtain comes down and up again: the phase starts 2.5 s later than from the
+    // level screen.
+    if (i > 0) played.push('wait 2.5');
     assert.ok(round.play(by, played), `${round.phase}: the right answer reached`);
-    take(round.home, 'levelButton');
-  }
+    take(round.leave, i + 1 < rounds.length ? 'nextButton' : 'levelButton');
+  });
   take(2.5, 'backButton');
   played.push('wait 2.5');
   return played;

@@ -87,6 +87,23 @@ TEST(SwitchScan, StartsAgainFromTheFirstThingAfterATap) {
     EXPECT_NEAR(framesToTheNextStep(sim), 90, 1);
 }
 
+// Scripts see where the scan stands (the browser tests press the switch by it): the ring's
+// dump names the thing the highlight is on, at every step.
+TEST(SwitchScan, TheRingsDumpNamesTheThingItIsOn) {
+    headless::Simulator sim(headless::Options{.sets = {{"SwitchScanning", "true"}}, .start = "Main_screen"});
+    ASSERT_TRUE(zbtest::started(sim));
+    run(sim, "wait 2");
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        run(sim, "dump keyHighlight");
+        const nlohmann::json ring = sim.events("dump").back()["tree"];
+        ASSERT_TRUE(ring.is_object()) << "the ring is in the scene";
+        ASSERT_FALSE(highlighted(sim).empty());
+        EXPECT_EQ(ring.value("target", ""), highlighted(sim));
+        framesToTheNextStep(sim);
+    }
+}
+
 TEST(SwitchScan, PressesCloserThanAThirdOfASecondCountOnce) {
     headless::Simulator sim(headless::Options{.sets = {{"SwitchScanning", "true"}}, .start = "Main_screen"});
     ASSERT_TRUE(zbtest::started(sim));
