@@ -245,6 +245,14 @@ function captions(tree) {
 /** The screen a trace ends on. */
 const simScene = (events) => events.filter((e) => e.ev === 'scene').at(-1).name;
 
+/** Hides the page's tab (true) or shows it again, as a tab behind another is: the page's own
+ *  visibility event. */
+const setHidden = (page, hidden) => page.eval(`(() => {
+  Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+})()`);
+
 /** Waits until `check()` holds in the test (what the browser reported), for at most 10 s. */
 async function until(check, what) {
   for (const end = Date.now() + 10000; !check();) {
@@ -611,22 +619,16 @@ test('Escape and the browser\'s back gesture are the back key; a hidden tab paus
     assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen');
     assert.equal(await page.eval('location.href'), address);
 
-    // Hidden as a tab behind another is: the page's own visibility event.
-    const setHidden = (hidden) => page.eval(`(() => {
-      Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    })()`);
     const calls = async () => (await page.eval('zumbaloTest.sound()')).calls.map((c) => c.call);
     const before = (await calls()).length;
-    await setHidden(true);
+    await setHidden(page, true);
     const hidden = (await calls()).slice(before);
     assert.ok(hidden.includes('pauseMusic') && hidden.includes('pauseAllEffects'), `on hiding: ${hidden}`);
     // No frame runs the game while hidden: its actions stand still.
     const frozen = await page.eval('JSON.stringify(zumbaloTest.dump(""))');
     await step(page, seconds(1));
     assert.equal(await page.eval('JSON.stringify(zumbaloTest.dump(""))'), frozen);
-    await setHidden(false);
+    await setHidden(page, false);
     const shown = (await calls()).slice(before + hidden.length);
     assert.ok(shown.includes('resumeMusic') && shown.includes('resumeAllEffects'), `on showing: ${shown}`);
     assertClean(page, server);
@@ -977,48 +979,71 @@ function takeEach(take, played, [first, then], wanted) {
 const LONGEST_SCAN = seconds(16);
 const REACTION = seconds(0.4);
 
-/** Where the scan's ring is after each of the `frames` frames after `played` (the simulator's
- *  dump of the ring names the thing it is on; '' while there is none). */
-function ringAfter(played, frames) {
-  const probe = played.concat(...Array.from({ length: frames }, () => ['frames 1', 'dump keyHighlight']));
-  return simulate(probe, SCANNING).events.filter((e) => e.ev === 'dump').slice(-frames)
-    .map((e) => (e.tree ? e.tree.target : ''));
-}
-
-/** After `wait` s, the switch pressed once the scan's ring has been on a node `wanted` accepts
- *  for REACTION, added to `played`; that node, or null (nothing added) when the ring comes onto
- *  none. */
-function takeBySwitch(played, wait, wanted) {
-  const ring = ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN);
-  const at = ring.findIndex((_, i) => i >= REACTION && ring.slice(i - REACTION, i + 1).every(wanted));
-  if (at < 0) return null;
-  played.push(`wait ${wait}`, `frames ${at + 1}`, 'switch');
-  return ring[at];
-}
-
-/** After `wait` s, the switch on the answer that ends the round: of the nodes `wanted` accepts
- *  that the scan comes onto, the first whose press stores `record`, tried in the simulator.
- *  Added to `played`; its name, or null. */
-function rightAnswerBySwitch(played, wait, wanted, record) {
-  const ring = ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN);
-  for (const name of new Set(ring.filter(wanted))) {
-    const tried = [...played];
-    takeBySwitch(tried, wait, is(name));
-    // The press's touch is handled before the switch's line is traced: at its time.
-    const { events } = simulate(tried.concat('wait 4'), SCANNING);
-    const pressed = events.findLast((e) => e.ev === 'switch').t;
-    if (events.some((e) => e.ev === 'store.set' && e.key === record && e.t >= pressed)) {
-      played.push(...tried.slice(played.length));
-      return name;
+/** One switch on the scan, every play probed in the simulator with `args` (scanning stored as
+ *  on, or turned on by the lines played): { args, take, answer }. */
+function bySwitch(args) {
+  /** Where the scan's ring is after each of the `frames` frames after `played` (the
+   *  simulator's dump of the ring names the thing it is on; '' while there is none). */
+  const ringAfter = (played, frames) => {
+    const probe = played.concat(...Array.from({ length: frames }, () => ['frames 1', 'dump keyHighlight']));
+    return simulate(probe, args).events.filter((e) => e.ev === 'dump').slice(-frames)
+      .map((e) => (e.tree ? e.tree.target : ''));
+  };
+  /** After `wait` s, the switch pressed once the scan's ring (`ring`: where it is after the
+   *  wait, frame by frame) has been on a node `wanted` accepts for REACTION, added to
+   *  `played`; that node, or null (nothing added) when the ring comes onto none. */
+  const pressOn = (played, wait, ring, wanted) => {
+    const at = ring.findIndex((_, i) => i >= REACTION && ring.slice(i - REACTION, i + 1).every(wanted));
+    if (at < 0) return null;
+    played.push(`wait ${wait}`, `frames ${at + 1}`, 'switch');
+    return ring[at];
+  };
+  const take = (played, wait, wanted) =>
+    pressOn(played, wait, ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN), wanted);
+  /** After `wait` s, the switch on the answer that ends the round: of the nodes `wanted`
+   *  accepts that the scan comes onto, the first whose press stores `record`, tried in the
+   *  simulator. Added to `played`; its name, or null. */
+  const answer = (played, wait, wanted, record) => {
+    const ring = ringAfter(played.concat(`wait ${wait}`), LONGEST_SCAN);
+    for (const name of new Set(ring.filter(wanted))) {
+      const tried = [...played];
+      pressOn(tried, wait, ring, is(name));
+      // The press's touch is handled before the switch's line is traced: at its time.
+      const { events } = simulate(tried.concat('wait 4'), args);
+      const pressed = events.findLast((e) => e.ev === 'switch').t;
+      if (events.some((e) => e.ev === 'store.set' && e.key === record && e.t >= pressed)) {
+        played.push(...tried.slice(played.length));
+        return name;
+      }
     }
-  }
-  return null;
+    return null;
+  };
+  return { args, take, answer, ringAfter };
+}
+
+/** The key lines with which a grown-up turns switch scanning on for the child, after `lines`
+ *  on the title: the settings, the lock, the gate's four digits (read from its captions in
+ *  the simulator's dump, and reached on its keypad), the corner's scanning switch, and out of
+ *  the corner. */
+function scanningOnInTheCorner(lines) {
+  const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const played = [...lines];
+  const take = (wait, name) => assert.ok(takeByKeys(played, wait, is(name)), `${name} reached`);
+  take(0, 'settingsButton');
+  take(1, 'lockButton');
+  played.push('wait 1.5');
+  const asked = simulate(played.concat([0, 1, 2, 3].map((i) => `dump answerWords[${i}]`)), KEY_START).events
+    .filter((e) => e.ev === 'dump').map((e) => DIGITS.indexOf(e.tree.text.toLowerCase()));
+  assert.ok(asked.every((d) => d >= 0), `the gate asks for digits: ${asked}`);
+  for (const digit of asked) take(0.3, `keys[${digit}]`);
+  take(1.5, 'switches[2].button');
+  take(0.5, 'closeButton');
+  return played;
 }
 
 /** The two ways of playing with the highlight alone: the right arrow and Enter (a round's
  *  answer taken where the game hands the highlight), and one switch on the scan. */
 const BY_KEYS = { args: KEY_START, take: takeByKeys, answer: enterWhereTheGameHandsTheHighlight };
-const BY_SWITCH = { args: SCANNING, take: takeBySwitch, answer: rightAnswerBySwitch };
 
 // A round of each phase, from its start to its answer: what is taken, each after a wait (s).
 // The round is stored with the answer; `leave`: the seconds of its celebration the child waits
@@ -1054,9 +1079,9 @@ const ROUNDS = [
 /** The lines of a child's way `by` from the title (its play button) through a round of each
  *  of `rounds` (phases one after another) and back to the title: the first phase's button on
  *  the level screen, after each round the arrow to the next phase, after the last the home
- *  button, and the level screen's back button. */
-function fromTheTitle(by, rounds) {
-  const played = [];
+ *  button, and the level screen's back button. `lines`: played before, on the title. */
+function fromTheTitle(by, rounds, lines = []) {
+  const played = [...lines];
   const take = (wait, name) => assert.ok(by.take(played, wait, is(name)), `${name} reached`);
   take(3, 'playButton');
   take(2.5, rounds[0].button);
@@ -1227,17 +1252,48 @@ test('with the arrow keys and Enter a child goes from the title through a Phase 
     }
   });
 
-// A returning player whose stored setting has scanning on: the ring steps by itself, and one
-// switch sending Space takes what it is on, from the title through a round of each phase and
-// back.
-test('with one switch in scanning mode a child goes from the title through a round of each phase and back, as by taps',
+// A grown-up turns scanning on in the corner with the keys (the gate answered on its keypad);
+// from then on the ring steps by itself, and one switch sending Space takes what it is on,
+// from the title through a round of each phase and back.
+test('scanning turned on in the corner by keys, one switch takes a child from the title through a round of each phase and back, as by taps',
   async () => {
-    const lines = fromTheTitle(BY_SWITCH, ROUNDS);
+    const lines = fromTheTitle(bySwitch(KEY_START), ROUNDS, scanningOnInTheCorner(['wait 3']));
     const server = await serve(pageDir);
     try {
-      const page = await openGame(server, '&start=Main_screen', 1024, 768,
-                                  { 'children/1/UserDefault.json': { SwitchScanning: true } });
-      await assertPlayedAsTapped(page, lines, BY_SWITCH.args, ROUNDS);
+      const page = await openGame(server, '&start=Main_screen');
+      await assertPlayedAsTapped(page, lines, KEY_START, ROUNDS);
+      // The setting is the child's, kept for the next visit.
+      const child = await page.eval('JSON.parse(localStorage.getItem("zumbalo:children/1/UserDefault.json"))');
+      assert.equal(child.SwitchScanning, true);
+      assertClean(page, server);
+    } finally {
+      await server.stop();
+    }
+  });
+
+// A returning player's stored setting, read from the page's storage: the scan runs from the
+// start at the child's step (1 s), its ring where the simulator's is, frame for frame; while
+// the tab is hidden it stands still, and once shown it goes on as if no time had passed.
+test('a returning player\'s stored scanning setting: the ring steps by itself as in the simulator, and not while hidden',
+  async () => {
+    const [shown, more] = [seconds(6), seconds(3)];
+    const settings = { SwitchScanning: true, SwitchScanTenths: 10 };
+    const sim = bySwitch([...KEY_START, ...Object.entries(settings).flatMap(([k, v]) => ['--set', `${k}=${v}`])])
+      .ringAfter(['wait 3'], shown + more);
+    const server = await serve(pageDir);
+    try {
+      const page = await openGame(server, '&start=Main_screen', 1024, 768, { 'children/1/UserDefault.json': settings });
+      await step(page, seconds(3));
+      const ring = (frames) => page.eval(`Array.from({ length: ${frames} }, () => {
+        zumbaloTest.step(1);
+        return (zumbaloTest.dump('keyHighlight') || {}).target || '';
+      })`);
+      const before = await ring(shown);
+      assert.ok(new Set(before).size >= 4, `the ring stepped over the title: ${[...new Set(before)]}`);
+      await setHidden(page, true);
+      assert.deepEqual(new Set(await ring(seconds(2))), new Set([before.at(-1)]), 'the ring stood still while hidden');
+      await setHidden(page, false);
+      assert.deepEqual(before.concat(await ring(more)), sim);
       assertClean(page, server);
     } finally {
       await server.stop();
