@@ -917,9 +917,6 @@ test('two children take turns on one page, each with their own language, kept in
 });
 
 const KEY_START = ['--start', 'Main_screen'];
-// A returning player's stored setting, as the simulator sets it: one-switch scanning on, the
-// scan's step its default 1.5 s.
-const SCANNING = [...KEY_START, '--set', 'SwitchScanning=true'];
 /** Name tests: the name holds `part` and is not one of `done`; the name is `wanted`. */
 const named = (part, done = []) => (name) => name.includes(part) && !done.includes(name);
 const is = (wanted) => (name) => name === wanted;
@@ -965,7 +962,7 @@ function phase1ByKeys(lines) {
   return played;
 }
 
-/** Takes one node after another with `take` (takeByKeys, takeBySwitch), each one `wanted(done)`
+/** Takes one node after another with `take` (takeByKeys, a bySwitch's take), each one `wanted(done)`
  *  accepts (`done`: those taken), the first after `first` s and each next after `then` s,
  *  until none is listed; the nodes taken. */
 function takeEach(take, played, [first, then], wanted) {
@@ -1041,8 +1038,8 @@ function scanningOnInTheCorner(lines) {
   return played;
 }
 
-/** The two ways of playing with the highlight alone: the right arrow and Enter (a round's
- *  answer taken where the game hands the highlight), and one switch on the scan. */
+/** Playing with the right arrow and Enter (a round's answer taken where the game hands the
+ *  highlight); bySwitch gives the one switch's way. */
 const BY_KEYS = { args: KEY_START, take: takeByKeys, answer: enterWhereTheGameHandsTheHighlight };
 
 // A round of each phase, from its start to its answer: what is taken, each after a wait (s).
@@ -1237,8 +1234,9 @@ test('with the keys alone a child goes from the title through a Phase 1 round an
   }
 });
 
-// With the right arrow and Enter alone, no finger and no Escape: the title's play button, each
-// phase's button, its round, its home button, and the level screen's back button.
+// With the right arrow and Enter alone, no finger and no Escape: the title's play button, the
+// second phase's button, its round, the arrow to the third phase, its round, its home button,
+// and the level screen's back button.
 test('with the arrow keys and Enter a child goes from the title through a Phase 2 and a Phase 3 round and back, as by taps',
   async () => {
     const lines = fromTheTitle(BY_KEYS, ROUNDS.slice(1));
