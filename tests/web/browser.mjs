@@ -204,9 +204,10 @@ export class Page {
     for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
   }
-  async key(key, code, keyCode) {
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+  /** A key pressed and let go; `modifiers` held with it: Alt 1, Control 2, Meta 4, Shift 8. */
+  async key(key, code, keyCode, modifiers = 0) {
+    for (const type of ['keyDown', 'keyUp'])
+      await this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
   }
   async screenshot() {
     const r = await this.send('Page.captureScreenshot', { format: 'png' });

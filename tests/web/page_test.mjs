@@ -1234,6 +1234,25 @@ test('with the keys alone a child goes from the title through a Phase 1 round an
   }
 });
 
+// Keys held with Alt, Control or Meta are the browser's (Alt+Left goes back a page): the game
+// leaves them alone, and the same key alone is the game's again.
+test('Enter with Alt, Control or Meta held taps nothing; Enter alone taps play', async () => {
+  const server = await serve(pageDir);
+  try {
+    const page = await openGame(server, '&start=Main_screen');
+    await step(page, seconds(3));
+    for (const modifiers of [1, 2, 4]) await page.key('Enter', 'Enter', 13, modifiers);
+    await step(page, seconds(2.5));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Main_screen', 'no tap on play');
+    await page.key('Enter', 'Enter', 13);
+    await step(page, seconds(2.5));
+    assert.equal(await page.eval('zumbaloTest.scene()'), 'Level_screen', 'Enter alone tapped play');
+    assertClean(page, server);
+  } finally {
+    await server.stop();
+  }
+});
+
 // With the right arrow and Enter alone, no finger and no Escape: the title's play button, the
 // second phase's button, its round, the arrow to the third phase, its round, its home button,
 // and the level screen's back button.

@@ -604,6 +604,9 @@
 
     window.addEventListener('keydown', (e) => {
       sound.unlock();
+      // A key with Alt, Control or Meta is the browser's or the system's (Alt+Left goes back a
+      // page, Control+Tab to another tab): the game leaves it alone.
+      if (e.altKey || e.ctrlKey || e.metaKey) return;
       // Which keys are the game's, and what each does, the game says (the same in every shell).
       const key = e.key === 'Tab' && e.shiftKey ? 'Shift+Tab' : e.key;
       if (game.ccall('zb_key', 'number', ['string', 'number'], [key, e.repeat ? 1 : 0])) e.preventDefault();
