@@ -23,10 +23,10 @@
 #include "engine/transitions/TransitionScene.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Children.h"
-#include "game/app/Children.h"
 #include "game/app/Globals.h"
 #include "game/app/PhaseLayer.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/app/TapTargets.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/Dump.h"
 #include "platform/headless/ScriptParser.h"
@@ -120,6 +120,68 @@ std::string format(const char* fmt, double v) {
     return buf;
 }
 
+// The keys that move the highlight, and every key a held key may be.
+constexpr const char* kMoveKeys[] = {"tab", "shift+tab", "left", "right", "up", "down"};
+constexpr const char* kAllKeys[] = {"tab",  "shift+tab", "left",  "right", "up",
+                                    "down", "enter",     "space", "escape"};
+
+size_t indexIn(const game::TapTargets& list, const engine::Node* node) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].node.get() == node) return i;
+    return list.size();
+}
+
+// Whether the last input was a key after a line of `kind`: a key or the switch, a finger, or,
+// for lines that are no input, what it was before.
+bool inputIsKey(CommandKind kind, bool before) {
+    switch (kind) {
+    case CommandKind::Key:
+    case CommandKind::Switch:
+        return true;
+    case CommandKind::Tap:
+    case CommandKind::TapNode:
+    case CommandKind::Down:
+    case CommandKind::Move:
+    case CommandKind::Up:
+    case CommandKind::Touches:
+        return false;
+    default:
+        return before;
+    }
+}
+
+std::string boxText(const engine::Rect& box) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.0f %.0f %.0f x %.0f)", box.origin.x, box.origin.y, box.size.width,
+                  box.size.height);
+    return buf;
+}
+
+// The keys' rules. After a frame the highlight has followed the screen: it is on a thing the
+// screen lists now (an overlay lists alone, so a scan never steps under it), at a place a press
+// reaches. A held key's repeat leaves no press down.
+std::string checkKeys(const Simulator& sim) {
+    if (sim.lastWasKeyRepeat() && sim.keyPressDown()) return "a held key's repeat tapped again";
+    const engine::Node* on = sim.highlighted();
+    if (!on || !sim.lastRanFrame()) return "";
+    const game::TapTargets list = game::tapTargetsOnShow(sim.runningScene());
+    if (list.empty()) return "";
+    const size_t at = indexIn(list, on);
+    if (at == list.size())
+        return "the highlight is on '" + on->getName() + "', which the screen does not list";
+    // A host's banner request squashes the screen (the monkey asks for any height): things that
+    // wait below it then come into view on top of each other, as no real banner makes them.
+    const engine::Scene* scene = sim.runningScene();
+    const bool squashed = !scene->getChildren().empty() && scene->getChildren().front()->getScaleY() != 1.0f;
+    if (squashed || game::tapPoint(list, at)) return "";
+    std::string covers;
+    for (const game::TapTarget& t : list)
+        if (t.node.get() != on && t.box.intersectsRect(list[at].box))
+            covers += " '" + t.node->getName() + "' " + boxText(t.box);
+    return "the highlight is on '" + on->getName() + "' " + boxText(list[at].box) +
+           ", which other listed things cover whole:" + covers;
+}
+
 } // namespace
 
 size_t allocatedBytes() {
@@ -145,15 +207,16 @@ std::string checkInvariants(const Simulator& sim) {
     if (nodes >= Monkey::kNodeCap)
         return "the running scene holds " + std::to_string(nodes) + " nodes (cap " +
                std::to_string(Monkey::kNodeCap) + ")";
-    return "";
+    return checkKeys(sim);
 }
 
 std::string MonkeyReport::summary() const {
     std::string s = "monkey seed " + std::to_string(seed) + ": " + std::to_string(eventsRun) + " events, " +
                     format("%.0f", gameSeconds) + " s of game time, " + std::to_string(jumps) +
                     " screen jumps, " + std::to_string(focusStretches) + " steady stretches, " +
-                    std::to_string(storeReads) + " store read-backs, at most " + std::to_string(maxNodes) +
-                    " nodes";
+                    std::to_string(storeReads) + " store read-backs, " + std::to_string(keys) + " keys (" +
+                    std::to_string(keyRepeats) + " held repeats), " + std::to_string(switchPresses) +
+                    " switch presses, at most " + std::to_string(maxNodes) + " nodes";
     if (memoryEarly || memoryLate)
         s += ", memory " + format("%.1f", memoryEarly / 1048576.0) + " -> " +
              format("%.1f", memoryLate / 1048576.0) + " MiB";
@@ -168,6 +231,11 @@ std::string MonkeyReport::summary() const {
     s += "\nmonkey screens reached by play (not right after a jump):";
     for (const std::string& name : screensByPlay)
         s += " " + name;
+    if (keys || switchPresses) {
+        s += "\nmonkey screens reached by a key or the switch:";
+        for (const std::string& name : screensByKey)
+            s += " " + name;
+    }
     s += "\n";
     if (!ok) {
         s += "monkey FAILED: " + failure + "\n";
@@ -181,8 +249,9 @@ struct Monkey::Target {
     unsigned weight;
 };
 
-Monkey::Monkey(Simulator& sim, uint32_t seed)
-    : m_sim(sim), m_seed(seed), m_state(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xD1B54A32D192ED03ull)) {
+Monkey::Monkey(Simulator& sim, uint32_t seed, MonkeyInput input)
+    : m_sim(sim), m_seed(seed), m_input(input),
+      m_state(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xD1B54A32D192ED03ull)) {
     const char* dir = std::getenv("ZB_MONKEY_REPLAY_DIR");
     m_replayPath = std::string(dir && *dir ? dir : ".") + "/monkey-replay-" + std::to_string(seed) + ".sim";
 }
@@ -218,17 +287,57 @@ std::string Monkey::point(float x, float y) const {
     return buf;
 }
 
+const engine::Node* Monkey::nextRightTap() const {
+    // In a phase the monkey knows the right next tap, as a child who counts does.
+    engine::Scene* scene = m_sim.runningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    auto* phase = dynamic_cast<game::PhaseLayer*>(scene->getChildren().front());
+    return phase ? phase->nextRightTap() : nullptr;
+}
+
+unsigned Monkey::weightOf(const engine::Node* node, const engine::Node* right, bool background) const {
+    const std::string name = lower(node->getName());
+    const bool contains[] = {
+        name.find("button") != std::string::npos, name.find("answer") != std::string::npos,
+        name.find("right") != std::string::npos, name.find("wrong") != std::string::npos};
+    const bool answer = contains[1] || contains[2] || contains[3];
+    // Steady play keeps to the round: no settings, level or phase buttons.
+    if (m_focus > 0 && contains[0] && !answer) return 0;
+    unsigned weight = 0;
+    if (auto* item = dynamic_cast<const engine::MenuItem*>(node)) {
+        if (!item->isEnabled()) return 0;
+        weight = 8;
+    } else if (dynamic_cast<const engine::Sprite*>(node)) {
+        weight = name.empty() ? 1 : 4;
+    } else if (!name.empty()) {
+        weight = 2;
+    }
+    if (weight == 0) return 0;
+    // The ways forward: play, phase and next-phase buttons, and the right answer.
+    if (m_focus > 0 && node == right)
+        weight += 300;
+    else if (m_focus > 0 && answer)
+        weight += right != nullptr ? 5 : contains[2] ? 100 : contains[3] ? 5 : 40;
+    else if (m_focus > 0 && !name.empty())
+        weight += 10;
+    else if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||
+             name.find("next") != std::string::npos)
+        weight += 40;
+    else if (name.find("right") != std::string::npos)
+        weight += 20;
+    else if (name.find("button") != std::string::npos)
+        weight += 8;
+    // Backgrounds are hit by random taps anyway.
+    return background ? 1 : weight;
+}
+
 std::vector<Monkey::Target> Monkey::targets() const {
     std::vector<Target> out;
     engine::Scene* scene = m_sim.runningScene();
     if (!scene) return out;
     engine::Size win = engine::Director::getInstance()->getWinSize();
     const float screenArea = std::max(1.0f, win.width * win.height);
-    // In a phase the monkey knows the right next tap, as a child who counts does.
-    const engine::Node* right = nullptr;
-    if (!scene->getChildren().empty())
-        if (auto* phase = dynamic_cast<game::PhaseLayer*>(scene->getChildren().front()))
-            right = phase->nextRightTap();
+    const engine::Node* right = nextRightTap();
     // Depth first through what is drawn; an invisible node hides its subtree.
     std::vector<engine::Node*> stack(1, scene);
     while (!stack.empty()) {
@@ -243,40 +352,8 @@ std::vector<Monkey::Target> Monkey::targets() const {
         float x1 = std::min(win.width, box.origin.x + box.size.width);
         float y1 = std::min(win.height, box.origin.y + box.size.height);
         if (!(x1 - x0 >= 2) || !(y1 - y0 >= 2)) continue;
-        const std::string name = lower(node->getName());
-        const bool contains[] = {
-            name.find("button") != std::string::npos, name.find("answer") != std::string::npos,
-            name.find("right") != std::string::npos, name.find("wrong") != std::string::npos};
-        const bool answer = contains[1] || contains[2] || contains[3];
-        // Steady play keeps to the round: no settings, level or phase buttons.
-        if (m_focus > 0 && contains[0] && !answer) continue;
-        unsigned weight = 0;
-        if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
-            if (!item->isEnabled()) continue;
-            weight = 8;
-        } else if (dynamic_cast<engine::Sprite*>(node)) {
-            weight = name.empty() ? 1 : 4;
-        } else if (!name.empty()) {
-            weight = 2;
-        }
-        if (weight == 0) continue;
-        // The ways forward: play, phase and next-phase buttons, and the right answer.
-        if (m_focus > 0 && node == right)
-            weight += 300;
-        else if (m_focus > 0 && answer)
-            weight += right != nullptr ? 5 : contains[2] ? 100 : contains[3] ? 5 : 40;
-        else if (m_focus > 0 && !name.empty())
-            weight += 10;
-        else if (name.find("play") != std::string::npos || name.find("phase") != std::string::npos ||
-                 name.find("next") != std::string::npos)
-            weight += 40;
-        else if (name.find("right") != std::string::npos)
-            weight += 20;
-        else if (name.find("button") != std::string::npos)
-            weight += 8;
-        // Backgrounds are hit by random taps anyway.
-        if ((x1 - x0) * (y1 - y0) > screenArea / 2) weight = 1;
-        out.push_back({x0, y0, x1, y1, weight});
+        const unsigned weight = weightOf(node, right, (x1 - x0) * (y1 - y0) > screenArea / 2);
+        if (weight > 0) out.push_back({x0, y0, x1, y1, weight});
     }
     return out;
 }
@@ -450,7 +527,98 @@ void Monkey::planJump() {
     ++m_report.jumps;
 }
 
+void Monkey::planKey() {
+    if (chance(60))
+        planAimedKey();
+    else
+        planRandomKey();
+}
+
+void Monkey::planPress() {
+    // With scanning on, mostly the switch, now and then bouncing (a second press at once).
+    if (m_sim.scanning() && chance(85)) {
+        m_pending.push_back("switch");
+        if (chance(10)) m_pending.push_back("switch");
+    } else {
+        m_pending.push_back(chance(50) ? "key enter" : "key space");
+    }
+}
+
+void Monkey::planAimedKey() {
+    // The keys take the highlight to a listed thing chosen as a tap's target is (the right tap
+    // in steady play, the ways forward most), then press it; the scan is waited for.
+    const game::TapTargets list = game::tapTargetsOnShow(m_sim.runningScene());
+    if (list.empty()) {
+        m_aim = nullptr;
+        m_pending.push_back("frames " + std::to_string(1 + below(10)));
+        return;
+    }
+    const engine::Node* right = nextRightTap();
+    size_t aim = indexIn(list, m_aim.get());
+    if (m_focus > 0 && indexIn(list, right) < list.size()) aim = indexIn(list, right);
+    if (aim == list.size()) {
+        engine::Size win = engine::Director::getInstance()->getWinSize();
+        std::vector<unsigned> weights;
+        uint64_t total = 0;
+        for (const game::TapTarget& t : list) {
+            const bool background = t.box.size.width * t.box.size.height > win.width * win.height / 2;
+            // Outside steady play everything listed may be aimed at.
+            weights.push_back(std::max(weightOf(t.node.get(), right, background), m_focus > 0 ? 0u : 1u));
+            total += weights.back();
+        }
+        if (total == 0) {
+            planRandomKey();
+            return;
+        }
+        uint64_t pick = below(total);
+        for (aim = 0; pick >= weights[aim]; ++aim)
+            pick -= weights[aim];
+    }
+    m_aim = list[aim].node;
+    const size_t at = indexIn(list, m_sim.highlighted());
+    if (at == aim) {
+        planPress();
+        m_aim = nullptr;
+    } else if (m_sim.scanning()) {
+        m_pending.push_back(chance(85) ? "frames " + std::to_string(5 + below(20)) : "key tab");
+    } else if (at == list.size() || chance(80)) {
+        // The first key shows the highlight where it starts; then along the reading order.
+        m_pending.push_back(at == list.size() || aim > at ? "key tab" : "key shift+tab");
+    } else {
+        m_pending.push_back(std::string("key ") + kMoveKeys[2 + below(4)]);
+    }
+}
+
+void Monkey::planRandomKey() {
+    uint64_t r = below(100);
+    if (r < 50)
+        m_pending.push_back(std::string("key ") + kMoveKeys[below(std::size(kMoveKeys))]);
+    else if (r < 80)
+        planPress();
+    else if (r < 86)
+        m_pending.push_back("key escape");
+    else
+        planHeldKey();
+}
+
+void Monkey::planHeldKey() {
+    // A key held down: the platform repeats it every frame or few, and the game takes it once.
+    const std::string key = kAllKeys[below(std::size(kAllKeys))];
+    m_pending.push_back("key " + key);
+    for (uint64_t i = 0, n = 1 + below(15); i < n; ++i) {
+        if (chance(40)) m_pending.push_back("frames " + std::to_string(1 + below(3)));
+        m_pending.push_back("key " + key + " repeat");
+    }
+}
+
 void Monkey::planFocused() {
+    if (m_input == MonkeyInput::Keys && chance(70)) {
+        if (chance(90))
+            planAimedKey();
+        else
+            planRandomKey();
+        return;
+    }
     uint64_t r = below(100);
     if (r < 50) {
         planTap();
@@ -477,6 +645,7 @@ void Monkey::plan() {
     const bool inPhase = screen.rfind("Phase_", 0) == 0;
     const bool entered = screen != m_lastScreen;
     m_lastScreen = screen;
+    if (entered) m_aim = nullptr;
     if (m_focus > 0 && !inPhase) m_focus = 0;
     if (m_focus == 0 && inPhase && below(entered ? 2 : 100) == 0) {
         m_focus = 300 + below(1200);
@@ -496,6 +665,10 @@ void Monkey::plan() {
                 ++m_report.jumps;
                 return;
             }
+    }
+    if (m_input == MonkeyInput::Keys && chance(60)) {
+        planKey();
+        return;
     }
     engine::Size win = engine::Director::getInstance()->getWinSize();
     uint64_t r = below(1000);
@@ -552,6 +725,7 @@ std::string Monkey::checkStore() {
             const std::string name = e.value("name", "");
             if (m_report.screens.insert(name).second) m_sinceNewScreen = 0;
             if (!m_lastWasJump) m_report.screensByPlay.insert(name);
+            if (!m_lastWasJump && m_lastInputWasKey) m_report.screensByKey.insert(name);
         }
     }
     // The events are read once: memory stays flat however long the run.
@@ -606,7 +780,8 @@ std::string Monkey::replayHeader(const std::string& why) const {
     std::vector<std::string> words = {"zumbalo-sim"};
     for (std::string& w : shell::commandLineFor(shell::Program::Simulator, choices))
         words.push_back(std::move(w));
-    return "# Monkey seed " + std::to_string(m_seed) + ": " + why + "\n" +
+    const std::string input = m_input == MonkeyInput::Keys ? " (keys)" : "";
+    return "# Monkey seed " + std::to_string(m_seed) + input + ": " + why + "\n" +
            "# Replay: " + shell::shellWords(words) + " THIS_FILE\n" +
            "# (the lines the monkey sent; commands that ran before it in the same script are not here)\n";
 }
@@ -694,7 +869,11 @@ MonkeyReport Monkey::run(uint64_t events) {
             break;
         }
         m_report.eventsRun = i + 1;
+        m_report.keys += parsed.command.kind == CommandKind::Key;
+        m_report.keyRepeats += parsed.command.kind == CommandKind::Key && parsed.command.repeat;
+        m_report.switchPresses += parsed.command.kind == CommandKind::Switch;
         m_lastWasJump = line.rfind("start ", 0) == 0;
+        m_lastInputWasKey = inputIsKey(parsed.command.kind, m_lastInputWasKey);
         ++m_sinceNewScreen;
         std::string broken = checkInvariants(m_sim);
         if (broken.empty()) broken = checkStore();

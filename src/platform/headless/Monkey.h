@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The monkey: a seeded stream of random events (taps aimed at what is on screen, random taps,
-// several fingers, the back key, pause and resume, a new GL surface, host callbacks with odd
-// values, waits, jumps between screens) sent through the simulator, with the game's invariants
-// checked after every one. Every event is a script line, so a failing run can be replayed.
+// several fingers, the keys and the switch of switch scanning, held keys, the back key, pause
+// and resume, a new GL surface, host callbacks with odd values, waits, jumps between screens)
+// sent through the simulator, with the game's invariants checked after every one. Every event
+// is a script line, so a failing run can be replayed.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
+class Node;
 class UserDefault;
-}
+} // namespace engine
 
 namespace headless {
 
@@ -23,13 +27,25 @@ class Simulator;
 
 /// What must hold after any event: the running scene is one of the game's screens (or one
 /// registered under its layer's name), the stored
-/// progress values are 0..9, the running scene holds fewer than Monkey::kNodeCap nodes.
+/// progress values are 0..9, the running scene holds fewer than Monkey::kNodeCap nodes; after
+/// a frame, the keyboard's highlight is on a thing the screen lists, at a place a press
+/// reaches; a held key's repeat taps nothing.
 /// "" when everything holds, else what is broken.
 std::string checkInvariants(const Simulator& sim);
 
 /// Bytes the process has allocated and not freed (the sanitizer's count under ASan).
 size_t allocatedBytes();
 
+/// What the monkey's events are made of. Both send every kind of event but the keys.
+enum class MonkeyInput {
+    /// Taps, fingers and the rest, no keys: the stream the monkey has always sent, so a seed
+    /// still leads where it led before.
+    Taps,
+    /// Keys for the most part, as a child who plays with the keyboard does (the arrows, Tab,
+    /// Shift+Tab, Enter, Space, Escape, keys held down), with a tap now and then; a child with
+    /// switch scanning on (the store's setting) presses the switch (`monkey N SEED keys`).
+    Keys,
+};
 /// The outcome of one monkey run.
 struct MonkeyReport {
     bool ok = true;
@@ -47,10 +63,14 @@ struct MonkeyReport {
     std::map<std::string, uint64_t> eventsOnScreen;
     /// The screens entered by the game's own way (not right after a start line).
     std::set<std::string> screensByPlay;
+    /// Of those, the screens entered while the last input was a key or the switch, not a finger.
+    std::set<std::string> screensByKey;
     /// The highest value stored under each progress key during the run.
     std::map<std::string, int> progressMax;
     /// Stretches of steady play in a phase (see Monkey::run).
     uint64_t focusStretches = 0;
+    /// Key lines sent (held keys' repeats among them), and presses of the switch.
+    uint64_t keys = 0, keyRepeats = 0, switchPresses = 0;
     /// Screen jumps the monkey made itself (start lines).
     uint64_t jumps = 0;
     /// Store files read back after a flush.
@@ -86,7 +106,7 @@ public:
     static constexpr uint64_t kGrowthCheckEvents = 5000;
 
     /// `sim` must be started; `seed` fixes the event stream (with the game's own seed).
-    Monkey(Simulator& sim, uint32_t seed);
+    Monkey(Simulator& sim, uint32_t seed, MonkeyInput input = MonkeyInput::Taps);
     ~Monkey();
     Monkey(const Monkey&) = delete;
     Monkey& operator=(const Monkey&) = delete;
@@ -121,7 +141,14 @@ private:
     void planHost();
     void planJump();
     std::vector<Target> targets() const;
+    unsigned weightOf(const engine::Node* node, const engine::Node* right, bool background) const;
+    const engine::Node* nextRightTap() const;
     void planFocused();
+    void planKey();
+    void planAimedKey();
+    void planRandomKey();
+    void planHeldKey();
+    void planPress();
     std::string randomBannerText();
     std::string point(float x, float y) const;
     std::string checkStore();
@@ -130,6 +157,7 @@ private:
 
     Simulator& m_sim;
     uint32_t m_seed;
+    MonkeyInput m_input;
     uint64_t m_state;
     std::deque<std::string> m_pending;
     std::string m_script;
@@ -139,9 +167,13 @@ private:
     MonkeyReport m_report;
     uint64_t m_sinceNewScreen = 0;
     bool m_lastWasJump = false;
+    /// The last input line was a key or the switch (not a finger).
+    bool m_lastInputWasKey = false;
     /// Events left of a stretch of steady play in a phase (no way out, answers first).
     uint64_t m_focus = 0;
     std::string m_lastScreen;
+    /// The listed thing the keys are taking the highlight to.
+    engine::RefPtr<engine::Node> m_aim;
 };
 
 } // namespace headless

@@ -238,14 +238,18 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         const std::string name = commandName(cmd.kind);
         const char* what = cmd.kind == CommandKind::Monkey ? " events" : " attempts";
         uint64_t n, seed = 0;
-        if (args < 1 || args > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) || isHex(words[1]))
+        // The monkey's last word may be "keys": events that lean on the keys and the switch.
+        cmd.keys = cmd.kind == CommandKind::Monkey && args >= 2 && words[args] == "keys";
+        const size_t numbers = args - (cmd.keys ? 1 : 0);
+        if (numbers < 1 || numbers > 2 || !parseUnsigned(words[1], kMaxMonkeyEvents, n) || isHex(words[1]))
             return fail(name + " needs a number of" + what + " from 0 to " +
-                        std::to_string(kMaxMonkeyEvents) + " and maybe a 32-bit seed");
-        if (args == 2 && !parseUnsigned(words[2], std::numeric_limits<uint32_t>::max(), seed))
+                        std::to_string(kMaxMonkeyEvents) + " and maybe a 32-bit seed" +
+                        (cmd.kind == CommandKind::Monkey ? ", then maybe keys" : ""));
+        if (numbers == 2 && !parseUnsigned(words[2], std::numeric_limits<uint32_t>::max(), seed))
             return fail(name + ": " + quoted(words[2]) + " is not a 32-bit unsigned seed");
         cmd.count = n;
         cmd.seed = static_cast<uint32_t>(seed);
-        cmd.hasSeed = args == 2;
+        cmd.hasSeed = numbers == 2;
         break;
     }
     case CommandKind::Child: {
@@ -260,9 +264,12 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
         cmd.name = std::string(words[1]);
         break;
     case CommandKind::Key:
-        if (args != 1 || !shell::keyFor(shell::KeySource::Script, words[1]))
-            return fail("key needs one key: escape, left, right, up, down, tab, shift+tab, enter or space");
+        if (args < 1 || args > 2 || !shell::keyFor(shell::KeySource::Script, words[1]) ||
+            (args == 2 && words[2] != "repeat"))
+            return fail("key needs one key: escape, left, right, up, down, tab, shift+tab, enter or space, "
+                        "and maybe repeat");
         cmd.name = std::string(words[1]);
+        cmd.repeat = args == 2;
         break;
     case CommandKind::Dump:
         if (args > 1) return fail("dump takes at most one node name");

@@ -35,7 +35,7 @@ enum class CommandKind {
     Check,      ///< the monkey's invariant checks, once
     GateMonkey, ///< the monkey's random taps against the parental gate, opened again and again
     Child,      ///< play as another child, as the title screen's picker does
-    Key,        ///< a key press by its script name (shell::KeySource::Script)
+    Key,        ///< a key press by its script name (shell::KeySource::Script), or a held key's repeat
     Switch,     ///< a press of the one switch of switch scanning (it sends Space)
 };
 
@@ -52,6 +52,8 @@ struct Command {
     float x = 0, y = 0;
     /// tapnode, dump: the node path; host: the method; shot: the file; key: the key's name.
     std::string name;
+    /// key: a repeat the platform sends while the key is held down (`key NAME repeat`).
+    bool repeat = false;
     /// host: the argument, when hasArg.
     std::string arg;
     bool hasArg = false;
@@ -72,6 +74,8 @@ struct Command {
     uint64_t count = 0;
     uint32_t seed = 0;
     bool hasSeed = false;
+    /// monkey: events that lean on the keys and the switch (headless::MonkeyInput::Keys).
+    bool keys = false;
 };
 
 /// The outcome of parsing one line: a command, or an error that names the line.

@@ -217,6 +217,11 @@ bool Simulator::execute(const Command& c, std::string* error) {
     };
     if (m_failed) return fail("the game failed earlier");
     if (!m_started) return fail("the simulator was not started");
+    // A check looks at what the line before it left.
+    if (c.kind != CommandKind::Check) {
+        m_lastWasKeyRepeat = c.kind == CommandKind::Key && c.repeat;
+        m_lastRanFrame = false;
+    }
     try {
         switch (c.kind) {
         case CommandKind::None:
@@ -244,7 +249,8 @@ bool Simulator::execute(const Command& c, std::string* error) {
             if (!start(c.name)) return fail("start: unknown screen '" + c.name + "'");
             break;
         case CommandKind::Monkey: {
-            Monkey monkey(*this, c.hasSeed ? c.seed : m_options.seed);
+            Monkey monkey(*this, c.hasSeed ? c.seed : m_options.seed,
+                          c.keys ? MonkeyInput::Keys : MonkeyInput::Taps);
             MonkeyReport report = monkey.run(c.count);
             std::fprintf(stderr, "%s", report.summary().c_str());
             if (!report.ok) {
@@ -275,7 +281,7 @@ bool Simulator::execute(const Command& c, std::string* error) {
             back();
             break;
         case CommandKind::Key:
-            key(c.name);
+            key(c.name, c.repeat);
             break;
         case CommandKind::Switch:
             pressSwitch();
@@ -322,6 +328,7 @@ bool Simulator::execute(const Command& c, std::string* error) {
 
 void Simulator::step() {
     m_runtime.frame(kFrameTime);
+    m_lastRanFrame = true;
 }
 
 void Simulator::wait(double seconds) {
@@ -395,13 +402,15 @@ void Simulator::back() {
     step();
 }
 
-void Simulator::key(const std::string& name) {
+void Simulator::key(const std::string& name, bool repeat) {
     const std::optional<shell::Key> k = shell::keyFor(shell::KeySource::Script, name);
     if (!k) return;
-    m_runtime.keyDown(*k);
+    m_runtime.keyDown(*k, repeat);
     // The trace names the key and what the highlight is on once it has been handled.
     const engine::Node* on = m_runtime.highlight().current();
-    engine::trace::emit("key", {{"name", name}, {"highlight", on ? on->getName() : ""}});
+    nlohmann::json fields = {{"name", name}, {"highlight", on ? on->getName() : ""}};
+    if (repeat) fields["repeat"] = true;
+    engine::trace::emit("key", std::move(fields));
     step();
 }
 

@@ -102,13 +102,22 @@ public:
     bool start(const std::string& name);
     /// The back key, then one frame.
     void back();
-    /// A key by its script name ("tab", "enter", ...: shell::KeySource::Script), then a frame.
-    void key(const std::string& name);
+    /// A key by its script name ("tab", "enter", ...: shell::KeySource::Script), then a frame;
+    /// with `repeat`, the repeat a platform sends while the key is held down.
+    void key(const std::string& name, bool repeat = false);
     /// A press of the one switch (Space), traced as `switch` with what the highlight is on, then
     /// a frame.
     void pressSwitch();
     /// What the keyboard's highlight is on (null before a key is used).
     engine::Node* highlighted() const { return m_runtime.highlight().current(); }
+    /// True while the child's switch scanning steps the highlight.
+    bool scanning() const { return m_runtime.highlight().scanning(); }
+    /// True while a key's press holds its finger down (from the press to the next frame).
+    bool keyPressDown() const { return m_runtime.pressDown(); }
+    /// True when the last line was a held key's repeat (`key NAME repeat`).
+    bool lastWasKeyRepeat() const { return m_lastWasKeyRepeat; }
+    /// True when the last line ran a frame, after which the highlight has followed the screen.
+    bool lastRanFrame() const { return m_lastRanFrame; }
     /// The host goes to the background.
     void pause();
     /// The host comes back.
@@ -156,6 +165,8 @@ private:
     bool m_storingPresets = false; // the --set values are being stored: no store events traced
     bool m_quit = false;
     bool m_failed = false;
+    bool m_lastWasKeyRepeat = false;
+    bool m_lastRanFrame = false;
 };
 
 } // namespace headless

@@ -100,6 +100,8 @@ public:
     bool keyDown(Key key, bool repeat = false);
     /// The keyboard's highlight (null target until a key is used).
     const game::KeyHighlight& highlight() const { return m_highlight; }
+    /// True while a Press's finger is down (it lifts before the next frame runs).
+    bool pressDown() const { return m_pressHeld.has_value(); }
     /// Ends the game and takes down what install() put up; the store's writes are finished.
     void tearDown();
 

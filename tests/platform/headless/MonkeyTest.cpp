@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The monkey: the same seed sends the same events and a replay of its script leads to the same
-// game; its taps find small targets and use several fingers; a broken rule is caught at the
-// event that broke it and the written replay script breaks the same way.
+// game; its taps find small targets and use several fingers; its keys and switch presses play
+// the game and break none of the keys' rules; a broken rule is caught at the event that broke
+// it and the written replay script breaks the same way.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -216,6 +217,52 @@ TEST_F(MonkeyTest, TapsFindSmallButtonsAndUseSeveralFingers) {
     EXPECT_TRUE(g_fingerSets.count(2) && g_fingerSets.count(3));
 }
 
+using StoreSets = std::vector<std::pair<std::string, std::string>>;
+const StoreSets kScanEverySecond = {{"SwitchScanning", "true"}, {"SwitchScanTenths", "10"}};
+
+// Keys over many seeds, with the keyboard alone and with switch scanning at its quickest and
+// slowest step: no rule breaks (the highlight on a listed thing a press reaches, a held key's
+// repeats tapping nothing, and every rule of a tap run), and the runs hold keys down and, while
+// scanning, press the switch.
+TEST_F(MonkeyTest, KeyRunsOverManySeedsBreakNoRule) {
+    const struct Case {
+        const char* label;
+        StoreSets sets;
+    } cases[] = {{"the keyboard", {}},
+                 {"scanning every second", kScanEverySecond},
+                 {"scanning every 4 s", {{"SwitchScanning", "true"}, {"SwitchScanTenths", "40"}}}};
+    for (const Case& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.label) + ", seed " + std::to_string(seed));
+            headless::Options o = options();
+            o.sets = c.sets;
+            headless::Simulator sim(o);
+            ASSERT_TRUE(sim.startup(nullptr));
+            headless::Monkey monkey(sim, seed, headless::MonkeyInput::Keys);
+            const headless::MonkeyReport report = monkey.run(800);
+            ASSERT_TRUE(report.ok) << report.summary();
+            EXPECT_GT(report.keyRepeats, 0u) << report.summary();
+            EXPECT_EQ(report.switchPresses > 0, !c.sets.empty()) << report.summary();
+        }
+}
+
+// Played by keys (and by the switch while scanning), with a tap only now and then, the monkey
+// finds its way from the title screen into every phase, entering each on a key or the switch.
+TEST_F(MonkeyTest, AKeyRunReachesEveryPhase) {
+    for (const StoreSets& sets : {StoreSets{}, kScanEverySecond}) {
+        SCOPED_TRACE(sets.empty() ? "the keyboard" : "scanning");
+        headless::Options o = options();
+        o.sets = sets;
+        headless::Simulator sim(o);
+        ASSERT_TRUE(sim.startup(nullptr));
+        headless::Monkey monkey(sim, 2, headless::MonkeyInput::Keys);
+        const headless::MonkeyReport report = monkey.run(3000);
+        ASSERT_TRUE(report.ok) << report.summary();
+        for (const char* phase : {"Phase_1", "Phase_2", "Phase_3"})
+            EXPECT_TRUE(report.screensByKey.count(phase)) << phase << "\n" << report.summary();
+    }
+}
+
 TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
     struct Case {
         const char* what;
@@ -298,27 +345,19 @@ std::vector<std::string> traceLines(const fs::path& file, size_t from = 0) {
     return lines;
 }
 
-// A replay written under options other than the defaults (another seed, a tall window kept in
-// shape, French, another date, a start screen and a stored progress) names them all in its
-// header, and its header's command line, read by the shared option table, plays its lines back
-// to the very trace of the monkey's run.
-TEST_F(MonkeyTest, ItsReplayLineReplaysTheRunUnderTheRunsOptions) {
-    headless::Options o = options("Level_screen");
-    o.seed = 7;
-    o.windowWidth = 1136;
-    o.windowHeight = 640;
-    o.keepShape = true;
-    o.lang = "fr";
-    o.date = 20270315;
-    o.sets = {{isFirst_Install, "1"}, {DoneValOfPhase2, "4"}};
-    o.traceFile = (m_dir / "played.jsonl").string();
+// Runs the monkey from `o` and checks its replay: the header names `wanted` (options of the
+// run and its first line's words), and its command line, read by the shared option table,
+// plays its lines back to the very trace of the monkey's run.
+void expectTheReplayLineReplaysTheRun(headless::Options o, headless::MonkeyInput input,
+                                      const std::vector<std::string>& wanted, const fs::path& dir) {
+    o.traceFile = (dir / "played.jsonl").string();
     headless::Simulator sim(o);
     ASSERT_TRUE(sim.startup(nullptr));
     std::string error;
     // Each command's lines reach the file before the next runs: what start-up wrote is there.
     ASSERT_TRUE(sim.runLine("wait 0", &error)) << error;
     const size_t before = traceLines(o.traceFile).size();
-    headless::Monkey monkey(sim, 9);
+    headless::Monkey monkey(sim, 9, input);
     ASSERT_TRUE(monkey.run(1500).ok);
     ASSERT_TRUE(sim.runLine("wait 0", &error)) << error;
     const std::vector<std::string> played = traceLines(o.traceFile, before);
@@ -328,22 +367,21 @@ TEST_F(MonkeyTest, ItsReplayLineReplaysTheRunUnderTheRunsOptions) {
     const size_t at = replay.find(marker);
     ASSERT_NE(at, std::string::npos) << replay.substr(0, 400);
     const std::string line = replay.substr(at + marker.size(), replay.find('\n', at) - at - marker.size());
-    for (const char* option :
-         {"--seed 7", "--window 1136x640", "--fit keep-shape", "--lang fr", "--date 2027-03-15",
-          "--start Level_screen", "--set DoneValOfPhase2=4", "--assets "})
-        EXPECT_NE(line.find(option), std::string::npos) << option << " in: " << line;
+    const std::string header = replay.substr(0, at) + line;
+    for (const std::string& option : wanted)
+        EXPECT_NE(header.find(option), std::string::npos) << option << " in: " << header;
     EXPECT_EQ(line.find("--data-dir"), std::string::npos) << line;
 
     std::vector<std::string> words = shellSplit(line);
     ASSERT_GE(words.size(), 2u);
     ASSERT_EQ(words.back(), "THIS_FILE");
-    words.back() = (m_dir / "replay.sim").string();
+    words.back() = (dir / "replay.sim").string();
     std::vector<const char*> argv;
     for (const std::string& w : words)
         argv.push_back(w.c_str());
     headless::CommandLine cl;
     ASSERT_TRUE(headless::parseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, &error)) << error;
-    cl.options.traceFile = (m_dir / "replayed.jsonl").string();
+    cl.options.traceFile = (dir / "replayed.jsonl").string();
 
     headless::Simulator again(cl.options);
     ASSERT_TRUE(again.startup(&error)) << error;
@@ -355,6 +393,36 @@ TEST_F(MonkeyTest, ItsReplayLineReplaysTheRunUnderTheRunsOptions) {
     ASSERT_EQ(replayed.size(), played.size());
     for (size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ(replayed[i], played[i]) << "line " << i;
+}
+
+// A replay written under options other than the defaults (another seed, a tall window kept in
+// shape, French, another date, a start screen and a stored progress) names them all in its
+// header, and its header's command line plays its lines back to the very trace of the run.
+TEST_F(MonkeyTest, ItsReplayLineReplaysTheRunUnderTheRunsOptions) {
+    headless::Options o = options("Level_screen");
+    o.seed = 7;
+    o.windowWidth = 1136;
+    o.windowHeight = 640;
+    o.keepShape = true;
+    o.lang = "fr";
+    o.date = 20270315;
+    o.sets = {{isFirst_Install, "1"}, {DoneValOfPhase2, "4"}};
+    expectTheReplayLineReplaysTheRun(o, headless::MonkeyInput::Taps,
+                                     {"# Monkey seed 9: ", "--seed 7", "--window 1136x640",
+                                      "--fit keep-shape", "--lang fr", "--date 2027-03-15",
+                                      "--start Level_screen", "--set DoneValOfPhase2=4", "--assets "},
+                                     m_dir);
+}
+
+// A run of keys, held keys and switch presses while scanning replays to its very trace too:
+// the scanning setting comes back through the header's --set lines, so the scan steps on the
+// same frames.
+TEST_F(MonkeyTest, AKeyAndSwitchRunsReplayLineReplaysItsTrace) {
+    headless::Options o = options();
+    o.sets = kScanEverySecond;
+    expectTheReplayLineReplaysTheRun(
+        o, headless::MonkeyInput::Keys,
+        {"# Monkey seed 9 (keys): ", "--set SwitchScanning=true", "--set SwitchScanTenths=10"}, m_dir);
 }
 
 } // namespace

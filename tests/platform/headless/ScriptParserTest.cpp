@@ -41,6 +41,9 @@ TEST(ScriptParser, GoodLinesGiveTheirCommands) {
         {"host saveShareCallback", CommandKind::Host, 0, 0, 0, "saveShareCallback", ""},
         {"host AdColonyVideoShown", CommandKind::Host, 0, 0, 0, "AdColonyVideoShown", ""},
         {"back", CommandKind::Back, 0, 0, 0, "", ""},
+        {"key shift+tab", CommandKind::Key, 0, 0, 0, "shift+tab", ""},
+        {"key enter repeat", CommandKind::Key, 0, 0, 0, "enter", ""},
+        {"switch", CommandKind::Switch, 0, 0, 0, "", ""},
         {"pause", CommandKind::Pause, 0, 0, 0, "", ""},
         {"resume", CommandKind::Resume, 0, 0, 0, "", ""},
         {"surface", CommandKind::Surface, 0, 0, 0, "", ""},
@@ -103,6 +106,18 @@ TEST(ScriptParser, FingersMonkeyAndTheirLimits) {
     EXPECT_EQ(monkey.command.seed, 4294967295u);
     EXPECT_TRUE(monkey.command.hasSeed);
     EXPECT_FALSE(ScriptParser::parseLine("monkey 5", 1).command.hasSeed);
+    EXPECT_FALSE(monkey.command.keys);
+    // A monkey that leans on the keys, with a seed or without.
+    for (const char* line : {"monkey 1000 7 keys", "monkey 1000 keys"}) {
+        auto keys = ScriptParser::parseLine(line, 1);
+        ASSERT_TRUE(keys.ok) << line << ": " << keys.error;
+        EXPECT_TRUE(keys.command.keys) << line;
+        EXPECT_EQ(keys.command.count, 1000u) << line;
+        EXPECT_EQ(keys.command.hasSeed, std::string(line).find(" 7 ") != std::string::npos) << line;
+    }
+    // Only a held key's repeat says so.
+    EXPECT_TRUE(ScriptParser::parseLine("key space repeat", 1).command.repeat);
+    EXPECT_FALSE(ScriptParser::parseLine("key space", 1).command.repeat);
     auto gate = ScriptParser::parseLine("gatemonkey 40000 3", 1);
     ASSERT_TRUE(gate.ok) << gate.error;
     EXPECT_EQ(gate.command.kind, CommandKind::GateMonkey);
@@ -131,7 +146,16 @@ TEST(ScriptParser, FingersMonkeyAndTheirLimits) {
                          "monkey 1.5",
                          "monkey 100000001",
                          "monkey 5 4294967296",
-                         "monkey 5 6 7"};
+                         "monkey 5 6 7",
+                         "monkey keys",
+                         "monkey 5 keys 6",
+                         "monkey 5 6 keys keys",
+                         "gatemonkey 5 keys",
+                         "key",
+                         "key fly",
+                         "key enter again",
+                         "key enter repeat repeat",
+                         "switch on"};
     for (const char* line : bad)
         EXPECT_FALSE(ScriptParser::parseLine(line, 1).ok) << line;
 }
