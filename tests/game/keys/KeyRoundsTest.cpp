@@ -221,4 +221,38 @@ TEST(KeyRounds, ASwitchRoundInScanningModeTracesAsTheSameRoundTapped) {
     }
 }
 
+// A key held down takes one press: the repeats the platform sends while Enter, Tab or Escape is
+// held change nothing, so the held key traces as one press and frames of waiting, and leaves
+// the highlight where one press does.
+TEST(KeyRounds, AHeldKeyTakesOnePress) {
+    const struct Case {
+        const char* start;
+        const char* key;
+    } cases[] = {
+        {"Main_screen", "enter"},   // the play button; held on, it would tap the level screen too
+        {"Level_screen", "tab"},    // one step of the highlight
+        {"Level_screen", "escape"}, // back to the title once; again, it would close the window
+    };
+    constexpr int kRepeats = 90; // a second and a half of the platform's repeats
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", " + c.key);
+        std::vector<nlohmann::json> traces[2];
+        std::string on[2];
+        for (const bool held : {false, true}) {
+            headless::Simulator sim(headless::Options{.start = c.start});
+            ASSERT_TRUE(zbtest::started(sim));
+            run(sim, "wait 3.5");
+            run(sim, "key tab"); // shows the highlight where it starts
+            run(sim, std::string("key ") + c.key);
+            for (int i = 0; i < kRepeats; ++i)
+                run(sim, held ? std::string("key ") + c.key + " repeat" : "frames 1");
+            run(sim, "wait 2");
+            traces[held] = withoutInputs(sim.trace());
+            on[held] = nameOf(sim.highlighted());
+        }
+        EXPECT_EQ(traces[true], traces[false]);
+        EXPECT_EQ(on[true], on[false]);
+    }
+}
+
 } // namespace
