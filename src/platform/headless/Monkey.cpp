@@ -120,8 +120,9 @@ std::string format(const char* fmt, double v) {
     return buf;
 }
 
-// The keys that move the highlight, and every key a held key may be.
+// The keys that move the highlight, the arrows among them, and every key a held key may be.
 constexpr const char* kMoveKeys[] = {"tab", "shift+tab", "left", "right", "up", "down"};
+constexpr const char* kArrowKeys[] = {"left", "right", "up", "down"};
 constexpr const char* kAllKeys[] = {"tab",  "shift+tab", "left",  "right", "up",
                                     "down", "enter",     "space", "escape"};
 
@@ -585,7 +586,7 @@ void Monkey::planAimedKey() {
         // The first key shows the highlight where it starts; then along the reading order.
         m_pending.push_back(at == list.size() || aim > at ? "key tab" : "key shift+tab");
     } else {
-        m_pending.push_back(std::string("key ") + kMoveKeys[2 + below(4)]);
+        m_pending.push_back(std::string("key ") + kArrowKeys[below(std::size(kArrowKeys))]);
     }
 }
 

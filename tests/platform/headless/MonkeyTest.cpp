@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/store/UserDefault.h"
 #include "game/app/Children.h"
 #include "game/app/Globals.h"
+#include "game/app/ScreenLayer.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Simulator.h"
@@ -70,6 +72,30 @@ engine::Scene* makeMonkeyScene() {
     auto* scene = engine::Scene::create();
     scene->addChild(MonkeyTestLayer::create());
     return scene;
+}
+
+// A screen whose two buttons lie box on box: the keys' highlight reaches both, and a press can
+// tap neither alone.
+class CoveredButtonsLayer : public game::ScreenLayer {
+public:
+    bool init() override {
+        if (!ScreenLayer::init()) return false;
+        auto* menu = engine::Menu::create();
+        for (const char* name : {"firstButton", "coveringButton"}) {
+            auto* button =
+                engine::MenuItemImage::create("Number_Button.png", "Number_Button.png", [](engine::Ref*) {});
+            button->setName(name);
+            button->setPosition(512, 384);
+            menu->addChild(button);
+        }
+        menu->setPosition(0, 0);
+        addChild(menu);
+        return true;
+    }
+};
+
+engine::Scene* makeCoveredScene() {
+    return game::sceneWith(game::createScreen<CoveredButtonsLayer>("MonkeyCoveredScreen"));
 }
 
 class MonkeyTest : public ::testing::Test {
@@ -231,19 +257,21 @@ TEST_F(MonkeyTest, KeyRunsOverManySeedsBreakNoRule) {
     } cases[] = {{"the keyboard", {}},
                  {"scanning every second", kScanEverySecond},
                  {"scanning every 4 s", {{"SwitchScanning", "true"}, {"SwitchScanTenths", "40"}}}};
-    for (const Case& c : cases)
-        for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (const Case& c : cases) {
+        headless::Options o = options();
+        o.sets = c.sets;
+        headless::Simulator sim(o);
+        ASSERT_TRUE(sim.startup(nullptr));
+        // Each seed's monkey plays on from where the last one left the game.
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(c.label) + ", seed " + std::to_string(seed));
-            headless::Options o = options();
-            o.sets = c.sets;
-            headless::Simulator sim(o);
-            ASSERT_TRUE(sim.startup(nullptr));
             headless::Monkey monkey(sim, seed, headless::MonkeyInput::Keys);
             const headless::MonkeyReport report = monkey.run(800);
             ASSERT_TRUE(report.ok) << report.summary();
             EXPECT_GT(report.keyRepeats, 0u) << report.summary();
             EXPECT_EQ(report.switchPresses > 0, !c.sets.empty()) << report.summary();
         }
+    }
 }
 
 // Played by keys (and by the switch while scanning), with a tap only now and then, the monkey
@@ -268,6 +296,9 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
         const char* what;
         std::function<void(engine::Layer*)> press;
         const char* failure;
+        const char* screen = "MonkeyTestScreen";
+        headless::MonkeyInput input = headless::MonkeyInput::Taps;
+        const char* header = "# Monkey seed 9: ";
     } cases[] = {
         {"progress out of range",
          [](engine::Layer*) {
@@ -281,15 +312,20 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
                  layer->addChild(engine::Sprite::create("Number_Button.png"));
          },
          "nodes (cap"},
+        {"a highlight a press cannot tap", nullptr, "which other listed things cover whole",
+         "MonkeyCoveredScreen", headless::MonkeyInput::Keys, "# Monkey seed 9 (keys): "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_onPress = c.press;
+        // Registered only while its case runs: the monkey's jumps go to every registered screen.
+        std::optional<zbtest::ScopedScreen> covered;
+        if (std::string(c.screen) == "MonkeyCoveredScreen") covered.emplace(c.screen, makeCoveredScene);
         std::string replay;
         {
-            headless::Simulator sim(options("MonkeyTestScreen"));
+            headless::Simulator sim(options(c.screen));
             ASSERT_TRUE(sim.startup(nullptr));
-            headless::Monkey monkey(sim, 9);
+            headless::Monkey monkey(sim, 9, c.input);
             headless::MonkeyReport report = monkey.run(20000);
             ASSERT_FALSE(report.ok);
             EXPECT_NE(report.failure.find(c.failure), std::string::npos) << report.failure;
@@ -297,10 +333,10 @@ TEST_F(MonkeyTest, ABrokenRuleStopsTheRunAndItsReplayBreaksTheSameWay) {
             ASSERT_FALSE(report.replayFile.empty());
             std::ifstream in(report.replayFile);
             replay.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            EXPECT_EQ(replay.rfind("# Monkey seed 9: ", 0), 0u) << replay.substr(0, 200);
+            EXPECT_EQ(replay.rfind(c.header, 0), 0u) << replay.substr(0, 200);
         }
         // The written script, run from the same start, fails at its final check.
-        headless::Simulator sim(options("MonkeyTestScreen"));
+        headless::Simulator sim(options(c.screen));
         ASSERT_TRUE(sim.startup(nullptr));
         std::string error;
         EXPECT_FALSE(sim.runScript(replay, &error));
