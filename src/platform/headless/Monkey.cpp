@@ -170,10 +170,11 @@ std::string checkKeys(const Simulator& sim) {
     const size_t at = indexIn(list, on);
     if (at == list.size())
         return "the highlight is on '" + on->getName() + "', which the screen does not list";
-    // A host's banner request squashes the screen (the monkey asks for any height): things that
-    // wait below it then come into view on top of each other, as no real banner makes them.
+    // A banner request that squashes the screen under half its height (the monkey asks for any
+    // height; no real banner takes that much) brings things that wait far below it into view,
+    // on top of each other.
     const engine::Scene* scene = sim.runningScene();
-    const bool squashed = !scene->getChildren().empty() && scene->getChildren().front()->getScaleY() != 1.0f;
+    const bool squashed = !scene->getChildren().empty() && scene->getChildren().front()->getScaleY() < 0.5f;
     if (squashed || game::tapPoint(list, at)) return "";
     std::string covers;
     for (const game::TapTarget& t : list)
