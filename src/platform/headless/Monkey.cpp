@@ -558,6 +558,11 @@ void Monkey::planAimedKey() {
     const engine::Node* right = nextRightTap();
     size_t aim = indexIn(list, m_aim.get());
     if (m_focus > 0 && indexIn(list, right) < list.size()) aim = indexIn(list, right);
+    // In steady play the round is mostly given time until its right tap can be taken.
+    if (m_focus > 0 && aim == list.size() && chance(80)) {
+        m_pending.push_back("wait " + format("%.2f", between(0.2f, 1.5f)));
+        return;
+    }
     if (aim == list.size()) {
         engine::Size win = engine::Director::getInstance()->getWinSize();
         std::vector<unsigned> weights;
@@ -615,10 +620,12 @@ void Monkey::planHeldKey() {
 
 void Monkey::planFocused() {
     if (m_input == MonkeyInput::Keys && chance(70)) {
+        // Steady play keeps to the round: besides the aimed keys only moves, no back key and
+        // no press of whatever the highlight happens to be on.
         if (chance(90))
             planAimedKey();
         else
-            planRandomKey();
+            m_pending.push_back(std::string("key ") + kMoveKeys[below(std::size(kMoveKeys))]);
         return;
     }
     uint64_t r = below(100);
