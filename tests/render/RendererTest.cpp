@@ -566,6 +566,23 @@ TEST_F(RendererTest, MeasuredSizeIsTheDrawnSize) {
     EXPECT_EQ(text.rasterise("", "Arial", 20).width, 0);
 }
 
+TEST_F(RendererTest, AFaceUsedAtOneSizeAfterAnotherDrawsAsIfOpenedAtIt) {
+    // Each face keeps one font and sizes it as asked: a label drawn after labels of other sizes
+    // looks exactly as it does from a text service that never drew another size.
+    auto& text = *render::textRenderer();
+    const char* line = "Zumbalo 10 سلام 直";
+    for (float size : {24.0f, 13.0f, 35.0f, 24.0f, 13.0f}) {
+        SCOPED_TRACE(size);
+        render::SdlTextRenderer fresh;
+        const render::TextImage expected = fresh.rasterise(line, "Arial Rounded Mt Bold", size);
+        const render::TextImage got = text.rasterise(line, "Arial Rounded Mt Bold", size);
+        ASSERT_GT(expected.width, 0);
+        EXPECT_EQ(got.width, expected.width);
+        EXPECT_EQ(got.height, expected.height);
+        EXPECT_TRUE(got.rgba == expected.rgba);
+    }
+}
+
 TEST_F(RendererTest, SharePictureIsSavedFromARenderTexture) {
     m_scene->addChild(engine::LayerColor::create({0, 0, 255}, 255));
     add("red.png", 100, 75);

@@ -21,7 +21,10 @@ struct SdlTextRenderer::Face {
     int index = 0;
     FcCharSet* charset = nullptr;
     bool broken = false;
-    std::map<int, TTF_Font*> fonts; // by point size
+    // One open font a face, set to the size last asked for: a font opened anew at every size
+    // would keep each size's copy of the face's tables for as long as the game runs.
+    TTF_Font* font = nullptr;
+    int pointSize = 0;
 };
 
 struct SdlTextRenderer::Chain {
@@ -115,8 +118,7 @@ SdlTextRenderer::SdlTextRenderer() = default;
 
 SdlTextRenderer::~SdlTextRenderer() {
     for (auto& face : m_faces) {
-        for (auto& [size, font] : face->fonts)
-            if (font) TTF_CloseFont(font);
+        if (face->font) TTF_CloseFont(face->font);
         if (face->charset) FcCharSetDestroy(face->charset);
     }
     if (m_started && TTF_WasInit()) TTF_Quit();
@@ -194,16 +196,23 @@ std::string SdlTextRenderer::primaryFontFile(const std::string& font) {
 
 void* SdlTextRenderer::openFace(Face& face, int pointSize) {
     if (face.broken) return nullptr;
-    auto it = face.fonts.find(pointSize);
-    if (it != face.fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
-    if (!f) {
+    if (face.font && face.pointSize == pointSize) return face.font;
+    if (face.font) {
+        if (TTF_SetFontSize(face.font, pointSize) == 0) {
+            face.pointSize = pointSize;
+            return face.font;
+        }
+        engine::log("text: cannot size font '%s' at %d: %s", face.file.c_str(), pointSize, TTF_GetError());
+        return nullptr;
+    }
+    face.font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
+    if (!face.font) {
         engine::log("text: cannot open font '%s': %s", face.file.c_str(), TTF_GetError());
         face.broken = true;
         return nullptr;
     }
-    face.fonts[pointSize] = f;
-    return f;
+    face.pointSize = pointSize;
+    return face.font;
 }
 
 int SdlTextRenderer::faceFor(Chain& chain, char32_t cp) {

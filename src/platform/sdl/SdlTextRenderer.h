@@ -35,6 +35,8 @@ private:
     /// The faces `font` resolves to; with a CJK language tag, sorted for that language (its own
     /// face of a CJK font first).
     Chain& chainFor(const std::string& font, const char* language = "");
+    /// The face's font at `pointSize` (its one font, resized when last used at another size);
+    /// null when the face cannot be opened or sized.
     void* openFace(Face& face, int pointSize);
     int faceFor(Chain& chain, char32_t cp);
     /// Splits the text into lines of shaped runs and sizes each run as SDL_ttf will draw it.
