@@ -232,6 +232,10 @@ TEST_F(RendererTest, DesignAreaStretchesOverAnyTargetSize) {
 }
 
 TEST_F(RendererTest, QuadsOfOnePageShareADrawCall) {
+    // Pictures an earlier test left behind are let go of first, and the frame that frees them is
+    // not the one counted: the draw calls below are this test's pictures' alone.
+    engine::TextureCache::getInstance().removeAllTextures();
+    shot();
     m_scene->addChild(engine::LayerColor::create({10, 10, 10}, 255));
     for (int i = 0; i < 300; ++i)
         add("red.png", static_cast<float>(i % 200), static_cast<float>(i % 150));
