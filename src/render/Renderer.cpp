@@ -108,6 +108,33 @@ void toRgb565(const unsigned char* rgba, size_t pixels, std::vector<uint16_t>& o
     }
 }
 
+// True when the quad shows its whole picture, either way round in each direction.
+bool showsWhole(const engine::DrawQuad& q) {
+    auto whole = [](float a, float b) { return (a == 0 && b == 1) || (a == 1 && b == 0); };
+    return whole(q.u0, q.u1) && whole(q.v0, q.v1);
+}
+
+// True when the quad's sides run along the target's axes (BL-BR level, BL-TL upright, or a quarter
+// turn of that).
+bool isUpright(const engine::DrawQuad& q) {
+    const engine::Vec2* c = q.corners;
+    return (c[0].y == c[1].y && c[0].x == c[3].x && c[2].y == c[3].y && c[2].x == c[1].x) ||
+           (c[0].x == c[1].x && c[0].y == c[3].y && c[2].x == c[3].x && c[2].y == c[1].y);
+}
+
+// a of the way from x to y, exactly x at 0, y at 1, and x wherever x equals y.
+float lerp(float x, float y, float a) {
+    return a <= 0.5f ? x + (y - x) * a : y - (y - x) * (1 - a);
+}
+
+// The point a of the way across the quad (BL, BR, TR, TL) and b of the way up; its corners
+// exactly at (0, 0), (1, 0), (1, 1) and (0, 1), and on an upright quad's sides exactly.
+engine::Vec2 pointOnQuad(const engine::Vec2 corners[4], float a, float b) {
+    const engine::Vec2 bottom{lerp(corners[0].x, corners[1].x, a), lerp(corners[0].y, corners[1].y, a)};
+    const engine::Vec2 top{lerp(corners[3].x, corners[2].x, a), lerp(corners[3].y, corners[2].y, a)};
+    return {lerp(bottom.x, top.x, b), lerp(bottom.y, top.y, b)};
+}
+
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -298,8 +325,10 @@ bool Renderer::store(Uploaded& u, int w, int h) {
     std::vector<uint16_t> packed;
     const int pw = w + 2;
     u.opaque = true;
+    OutlineFinder outline(w);
     auto ownBand = [&](int y, int rows, const unsigned char* rgba) {
         u.opaque = u.opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows));
+        outline.addRows(y, rows, rgba);
         if (!u.rgb565) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             return;
@@ -312,6 +341,7 @@ bool Renderer::store(Uploaded& u, int w, int h) {
     // would. The first and last rows are written once more as the ring's top and bottom.
     auto pageBand = [&](int y, int rows, const unsigned char* rgba) {
         u.opaque = u.opaque && allOpaque(rgba, static_cast<size_t>(w) * static_cast<size_t>(rows));
+        outline.addRows(y, rows, rgba);
         const size_t stride = static_cast<size_t>(w) * 4, padStride = static_cast<size_t>(pw) * 4;
         padded.resize(padStride * static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r) {
@@ -338,8 +368,10 @@ bool Renderer::store(Uploaded& u, int w, int h) {
         if (u.page < 0) deleteTexture(u.region.name);
         return false;
     }
+    u.outline = outline.outline(h);
     if (u.page >= 0) u.region = m_ledger.regionOnPage(u);
     u.region.opaque = u.opaque;
+    u.region.outline = u.outline;
     return true;
 }
 
@@ -703,6 +735,12 @@ void Renderer::applyBlend(Blend blend) {
 
 void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0,
                     float u1, float v1, const Tint& tint) {
+    const engine::Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    quad(texture, blend, corners, uv, tint);
+}
+
+void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], const engine::Vec2 uv[4],
+                    const Tint& tint) {
     if (tint.a <= 0.0f || texture == 0) return;
     if (!m_vertices.empty() && (texture != m_batchTexture || blend != m_batchBlend)) flush();
     if (m_vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) flush();
@@ -712,9 +750,29 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
     uint8_t a = toByte(tint.a);
     uint8_t r = toByte(tint.r * tint.a), g = toByte(tint.g * tint.a), b = toByte(tint.b * tint.a);
     m_fill.add(corners, blend != Blend::Opaque);
-    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     for (int i = 0; i < 4; ++i)
-        m_vertices.push_back({corners[i].x, corners[i].y, uv[i][0], uv[i][1], r, g, b, a});
+        m_vertices.push_back({corners[i].x, corners[i].y, uv[i].x, uv[i].y, r, g, b, a});
+}
+
+void Renderer::drawOutline(const Region& tex, Blend blend, const engine::DrawQuad& q) {
+    // Picture point (s, t) lies (s - u0) / (u1 - u0) of the way across the quad from its left
+    // side and (v1 - t) / (v1 - v0) of the way up from its bottom: BL shows (u0, v1).
+    const Tint tint{q.r, q.g, q.b, q.a};
+    auto across = [&](float s) { return (s - q.u0) / (q.u1 - q.u0); };
+    auto up = [&](float t) { return (q.v1 - t) / (q.v1 - q.v0); };
+    for (size_t i = 0; i < tex.outline.size; ++i) {
+        const Outline::Band& band = tex.outline.bands[i];
+        // The band's sides in the quad's own order: its left and bottom first.
+        float s0 = band.x0, s1 = band.x1, t0 = band.y1, t1 = band.y0;
+        if (across(s0) > across(s1)) std::swap(s0, s1);
+        if (up(t0) > up(t1)) std::swap(t0, t1);
+        const float a0 = across(s0), a1 = across(s1), b0 = up(t0), b1 = up(t1);
+        const engine::Vec2 corners[4] = {pointOnQuad(q.corners, a0, b0), pointOnQuad(q.corners, a1, b0),
+                                         pointOnQuad(q.corners, a1, b1), pointOnQuad(q.corners, a0, b1)};
+        const engine::Vec2 uv[4] = {
+            {tex.u(s0), tex.v(t0)}, {tex.u(s1), tex.v(t0)}, {tex.u(s1), tex.v(t1)}, {tex.u(s0), tex.v(t1)}};
+        quad(tex.name, blend, corners, uv, tint);
+    }
 }
 
 // --- scenes ---------------------------------------------------------------------------------
@@ -815,8 +873,19 @@ void Renderer::drawList() {
             continue;
         }
         if (!tex.name) continue;
-        quad(tex.name, blendFor(tex.opaque, q.a, q.additive), q.corners, tex.u(q.u0), tex.v(q.v0),
-             tex.u(q.u1), tex.v(q.v1), {q.r, q.g, q.b, q.a});
+        const Blend blend = blendFor(tex.opaque, q.a, q.additive);
+        if (m_tightShapes && showsWhole(q)) {
+            // Blending or adding a picture none of whose pixels shows leaves what is there.
+            if (tex.outline.kind == Outline::Kind::Nothing) continue;
+            // Only an upright quad's bands are interpolated as the quad is, to the bit or nearly
+            // (a turned one's would be off by more here and there).
+            if (tex.outline.kind == Outline::Kind::Bands && isUpright(q)) {
+                drawOutline(tex, blend, q);
+                continue;
+            }
+        }
+        quad(tex.name, blend, q.corners, tex.u(q.u0), tex.v(q.v0), tex.u(q.u1), tex.v(q.v1),
+             {q.r, q.g, q.b, q.a});
     }
     m_list.clear();
 }

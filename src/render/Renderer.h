@@ -75,6 +75,9 @@ public:
     int getQuadCount() const { return m_lastQuads; }
     /// Pixels the quads of the last drawScene() or paint() covered, and the blended part.
     const Fill& getFill() const { return m_lastFill; }
+    /// Draws each picture shown whole as its outline (the default: render/Outline.h) or as its
+    /// whole rectangle, as a check of the outlines draws it.
+    void setTightShapes(bool on) { m_tightShapes = on; }
     /// GPU memory of the textures this renderer made and has not deleted.
     TextureMemory textureMemory() const { return m_ledger.memory(); }
 
@@ -109,6 +112,11 @@ private:
     /// Appends one quad; corners in world space BL, BR, TR, TL; uv of BL and TR corners.
     void quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], float u0, float v0, float u1,
               float v1, const Tint& tint);
+    /// Appends one quad with the texture coordinates of each corner.
+    void quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], const engine::Vec2 uv[4],
+              const Tint& tint);
+    /// Draws a picture's quad as its outline's bands, each a quad over a part that shows.
+    void drawOutline(const Region& tex, Blend blend, const engine::DrawQuad& q);
     void flush();
     /// Sets GL's blending for `blend` unless it is set already.
     void applyBlend(Blend blend);
@@ -166,6 +174,7 @@ private:
     void releaseAfterSceneChange();
 
     ShaderSources m_shaders;
+    bool m_tightShapes = true;
     bool m_glReady = false, m_glUsable = false;
     unsigned m_program = 0, m_vbo = 0, m_ibo = 0;
     int m_locProjection = -1;

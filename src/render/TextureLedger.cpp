@@ -71,7 +71,8 @@ TextureRegion TextureLedger::regionOnPage(const Picture& picture) const {
             static_cast<float>(p.y + 1) / h,
             static_cast<float>(p.x + p.w - 1) / w,
             static_cast<float>(p.y + p.h - 1) / h,
-            picture.opaque};
+            picture.opaque,
+            picture.outline};
 }
 
 TextureRegion TextureLedger::whiteOf(const Page& page) const {

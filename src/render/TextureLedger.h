@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/TextureCache.h"
 #include "render/AtlasPacker.h"
+#include "render/Outline.h"
 
 namespace render {
 
@@ -33,6 +34,7 @@ struct TextureRegion {
     unsigned name = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool opaque = false; ///< no pixel of the picture is transparent
+    Outline outline;     ///< what of the picture is drawn, found at upload
     float u(float t) const { return u0 + (u1 - u0) * t; }
     float v(float t) const { return v0 + (v1 - v0) * t; }
 };
@@ -65,6 +67,7 @@ public:
         int page = -1;       // index of its page; -1 for a texture of its own
         bool rgb565 = false; // a texture of its own in 16 bits, without alpha
         bool opaque = false; // every pixel read at upload was opaque
+        Outline outline;     // around the pixels read at upload that are not all zero
         AtlasRect place;     // with its gutter, on the page
         TextureRegion region;
     };

@@ -3,6 +3,8 @@
 // language, progress bars, the share picture and a recreated GL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,13 @@ public:
         writePicture(s_dir, "wide-opaque.png", 1100, 8, [](int, int) { return Rgba{7, 100, 250, 255}; });
         writePicture(s_dir, "wide-clear.png", 1100, 8, [](int x, int y) {
             return x == 0 && y == 0 ? Rgba{0, 0, 0, 0} : Rgba{7, 100, 250, 255};
+        });
+        // A round picture with soft edges and a different colour in every pixel: any sample
+        // that moves shows.
+        writePicture(s_dir, "round.png", 40, 40, [](int x, int y) {
+            const double d = std::hypot(x - 19.5, y - 19.5);
+            const int a = static_cast<int>(std::clamp(18.0 - d, 0.0, 1.0) * 255);
+            return Rgba{(x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256, a};
         });
         shell::setAllocatorForPictures(); // as in every process that draws
         ASSERT_TRUE(render::installOffscreenPainter());
@@ -286,7 +295,8 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
         {"an opaque picture", "red.png", 255, false, kRed, 0},
         {"an opaque picture faded", "red.png", 128, false, {128, 0, 127, 255}, 400},
         {"an opaque picture added", "red.png", 255, true, {255, 0, 255, 255}, 400},
-        {"a picture with clear pixels (its opaque top half)", "top.png", 255, false, kWhite, 400},
+        // Drawn as its outline: its ten visible rows and what filtering reaches below them.
+        {"a picture with clear pixels (its opaque top half)", "top.png", 255, false, kWhite, 20 * 10.75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,16 +307,58 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
         s->setAdditive(c.additive);
         auto px = shot();
         EXPECT_TRUE(near(at(px, 100, 80), c.centre, 1)) << at(px, 100, 80);
-        EXPECT_NEAR(renderer().getFill().covered, 800, 1e-6);
-        EXPECT_NEAR(renderer().getFill().blended, c.blended, 1e-6);
+        EXPECT_NEAR(renderer().getFill().covered, 400 + (c.blended > 0 ? c.blended : 400), 1e-3);
+        EXPECT_NEAR(renderer().getFill().blended, c.blended, 1e-3);
     }
     // A colour layer over the whole target is opaque too; half of a sprite off the edge is not counted.
     m_scene->removeAllChildren();
     m_scene->addChild(engine::LayerColor::create({10, 10, 10}, 255));
     add("top.png", 0, 75);
     shot();
-    EXPECT_NEAR(renderer().getFill().covered, kW * kH + 200, 1e-6);
-    EXPECT_NEAR(renderer().getFill().blended, 200, 1e-6);
+    EXPECT_NEAR(renderer().getFill().covered, kW * kH + 10 * 10.75, 1e-3);
+    EXPECT_NEAR(renderer().getFill().blended, 10 * 10.75, 1e-3);
+}
+
+TEST_F(RendererTest, PicturesDrawnThroughTheirOutlineShowTheirRectanglesPixels) {
+    struct Case {
+        const char* name;
+        float x, y, scaleX, scaleY, rotation;
+        bool tighter; // fewer pixels covered than the rectangle's
+    };
+    const std::vector<Case> cases = {
+        {"as it is", 60, 50, 1, 1, 0, true},
+        {"between pixels", 60.4f, 50.7f, 1, 1, 0, true},
+        {"magnified", 100.3f, 75.6f, 2.7f, 2.3f, 0, true},
+        {"shrunk", 60.2f, 40.9f, 0.6f, 0.45f, 0, true},
+        {"mirrored", 70, 60, -1.3f, 1, 0, true},
+        {"a quarter turn", 80.5f, 70, 1.5f, 1.5f, 90, true},
+        {"turned (drawn whole)", 80.5f, 70, 1.2f, 1.2f, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->removeAllChildren();
+        add("halves.png", 100, 75)->setScale(5, 7.5f); // under them: blended pictures mix with it
+        for (const char* file : {"round.png", "top.png"}) {
+            engine::Sprite* s = add(file, c.x, c.y);
+            s->setScale(c.scaleX, c.scaleY);
+            s->setRotation(c.rotation);
+        }
+        renderer().setTightShapes(false);
+        const auto whole = shot();
+        const render::Fill wholeFill = renderer().getFill();
+        renderer().setTightShapes(true);
+        const auto tight = shot();
+        const render::Fill tightFill = renderer().getFill();
+        int worst = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            worst = std::max(worst, std::abs(whole[i] - tight[i]));
+        EXPECT_LE(worst, 1);
+        if (c.tighter) {
+            EXPECT_LT(tightFill.blended, wholeFill.blended - 100);
+        } else {
+            EXPECT_EQ(tightFill.blended, wholeFill.blended);
+        }
+    }
 }
 
 TEST_F(RendererTest, MagnifiedPicturesShowNoNeighbourFromTheirPage) {
