@@ -26,6 +26,8 @@ public:
     /// Counts a quad with corners in design space (BL, BR, TR, TL).
     void add(const engine::Vec2 corners[4], bool blended);
     const Fill& fill() const { return m_fill; }
+    /// Target pixels to a design unit, across and up.
+    engine::Vec2 scale() const { return m_scale; }
 
 private:
     Fill m_fill;

@@ -114,12 +114,18 @@ bool showsWhole(const engine::DrawQuad& q) {
     return whole(q.u0, q.u1) && whole(q.v0, q.v1);
 }
 
-// True when the quad's sides run along the target's axes (BL-BR level, BL-TL upright, or a quarter
-// turn of that).
-bool isUpright(const engine::DrawQuad& q) {
+// True when the quad shows its w x h picture pixel for pixel: upright (or at a quarter turn) and
+// as many target pixels (`perUnit` to a design unit) across and up as the picture has.
+bool atOwnSize(const engine::DrawQuad& q, engine::Vec2 perUnit, int w, int h) {
     const engine::Vec2* c = q.corners;
-    return (c[0].y == c[1].y && c[0].x == c[3].x && c[2].y == c[3].y && c[2].x == c[1].x) ||
-           (c[0].x == c[1].x && c[0].y == c[3].y && c[2].x == c[3].x && c[2].y == c[1].y);
+    auto is = [](float pixels, int want) {
+        return std::fabs(std::fabs(pixels) - static_cast<float>(want)) <= 1e-5f * static_cast<float>(want);
+    };
+    const bool upright = c[0].y == c[1].y && c[0].x == c[3].x && c[2].y == c[3].y && c[2].x == c[1].x;
+    const bool quarterTurn = c[0].x == c[1].x && c[0].y == c[3].y && c[2].x == c[3].x && c[2].y == c[1].y;
+    if (upright) return is((c[1].x - c[0].x) * perUnit.x, w) && is((c[3].y - c[0].y) * perUnit.y, h);
+    if (quarterTurn) return is((c[1].y - c[0].y) * perUnit.y, w) && is((c[3].x - c[0].x) * perUnit.x, h);
+    return false;
 }
 
 // a of the way from x to y, exactly x at 0, y at 1, and x wherever x equals y.
@@ -877,9 +883,10 @@ void Renderer::drawList() {
         if (m_tightShapes && showsWhole(q)) {
             // Blending or adding a picture none of whose pixels shows leaves what is there.
             if (tex.outline.kind == Outline::Kind::Nothing) continue;
-            // Only an upright quad's bands are interpolated as the quad is, to the bit or nearly
-            // (a turned one's would be off by more here and there).
-            if (tex.outline.kind == Outline::Kind::Bands && isUpright(q)) {
+            // Only where the picture lands pixel for pixel are its bands interpolated as its
+            // quad is, to the bit (docs/architecture.md, "Drawing").
+            if (tex.outline.kind == Outline::Kind::Bands &&
+                atOwnSize(q, m_fill.scale(), q.texture->getPixelsWide(), q.texture->getPixelsHigh())) {
                 drawOutline(tex, blend, q);
                 continue;
             }

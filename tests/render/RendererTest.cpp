@@ -328,11 +328,13 @@ TEST_F(RendererTest, PicturesDrawnThroughTheirOutlineShowTheirRectanglesPixels) 
     const std::vector<Case> cases = {
         {"as it is", 60, 50, 1, 1, 0, true},
         {"between pixels", 60.4f, 50.7f, 1, 1, 0, true},
-        {"magnified", 100.3f, 75.6f, 2.7f, 2.3f, 0, true},
-        {"shrunk", 60.2f, 40.9f, 0.6f, 0.45f, 0, true},
-        {"mirrored", 70, 60, -1.3f, 1, 0, true},
-        {"a quarter turn", 80.5f, 70, 1.5f, 1.5f, 90, true},
-        {"turned (drawn whole)", 80.5f, 70, 1.2f, 1.2f, 30, false},
+        {"mirrored", 70, 60, -1, 1, 0, true},
+        {"upside down", 70.3f, 60, 1, -1, 0, true},
+        {"a quarter turn", 80.5f, 70, 1, 1, 90, true},
+        // Stretched or turned, its bands would not be interpolated to the bit as its quad is.
+        {"magnified (drawn whole)", 100.3f, 75.6f, 2.7f, 2.3f, 0, false},
+        {"shrunk (drawn whole)", 60.2f, 40.9f, 0.6f, 0.45f, 0, false},
+        {"turned (drawn whole)", 80.5f, 70, 1, 1, 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,13 +354,61 @@ TEST_F(RendererTest, PicturesDrawnThroughTheirOutlineShowTheirRectanglesPixels) 
         int worst = 0;
         for (size_t i = 0; i < whole.size(); ++i)
             worst = std::max(worst, std::abs(whole[i] - tight[i]));
-        EXPECT_LE(worst, 1);
+        EXPECT_EQ(worst, 0);
         if (c.tighter) {
             EXPECT_LT(tightFill.blended, wholeFill.blended - 100);
         } else {
             EXPECT_EQ(tightFill.blended, wholeFill.blended);
         }
     }
+}
+
+TEST_F(RendererTest, TheGamesPicturesDrawnThroughTheirOutlinesShowTheirRectanglesPixels) {
+    // Every picture of the game's data files, a few dozen to a frame on a window of the game's
+    // size, each fitted into a cell of its own (the small ones at their own size): at whole
+    // pixels, and between pixels, as while it moves.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ZB_BUILT_ASSETS))
+        if (entry.path().extension() == ".png") files.push_back(entry.path().filename().string());
+    ASSERT_GT(files.size(), 100u);
+    std::sort(files.begin(), files.end());
+    engine::FileUtils::getInstance().setAssetRoot(ZB_BUILT_ASSETS);
+    constexpr int kWidth = 1024, kHeight = 768, kCell = 128, kCells = (kWidth / kCell) * (kHeight / kCell);
+    auto* view = engine::Director::getInstance()->getOpenGLView();
+    view->setFrameSize(kWidth, kHeight);
+    view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ExactFit);
+    for (bool between : {false, true})
+        for (size_t first = 0; first < files.size(); first += kCells) {
+            m_scene->removeAllChildren();
+            m_scene->addChild(engine::LayerColor::create({90, 140, 60}, 255));
+            for (size_t i = first; i < std::min(files.size(), first + kCells); ++i) {
+                auto* s = engine::Sprite::create(files[i]);
+                ASSERT_NE(s, nullptr) << files[i];
+                const int cell = static_cast<int>(i - first);
+                const float x = (cell % (kWidth / kCell) + 0.5f) * kCell,
+                            y = (cell / (kWidth / kCell) + 0.5f) * kCell;
+                const engine::Size size = s->getContentSize();
+                const float fit = std::min(1.0f, (kCell - 8) / std::max(size.width, size.height));
+                s->setPosition(between ? x + 0.37f : x, between ? y + 0.61f : y);
+                s->setScale(fit);
+                m_scene->addChild(s);
+            }
+            std::vector<unsigned char> whole, tight;
+            renderer().setTightShapes(false);
+            ASSERT_TRUE(renderer().paint({m_scene}, kWidth, kHeight, design(), whole));
+            renderer().setTightShapes(true);
+            ASSERT_TRUE(renderer().paint({m_scene}, kWidth, kHeight, design(), tight));
+            int worst = 0;
+            size_t at = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+                if (std::abs(whole[i] - tight[i]) > worst) worst = std::abs(whole[i] - tight[i]), at = i / 4;
+            const size_t cell = (at / kWidth / kCell) * (kWidth / kCell) + at % kWidth / kCell;
+            // Between pixels, a band's triangles may round their interpolation otherwise than the
+            // quad's, by a unit in a few pixels.
+            EXPECT_LE(worst, between ? 1 : 0)
+                << (between ? "between pixels " : "") << files[first + cell] << " at pixel " << at % kWidth
+                << ", " << at / kWidth << " from the top";
+        }
 }
 
 TEST_F(RendererTest, MagnifiedPicturesShowNoNeighbourFromTheirPage) {
