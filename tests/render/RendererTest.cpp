@@ -374,6 +374,8 @@ TEST_F(RendererTest, TheGamesPicturesDrawnThroughTheirOutlinesShowTheirRectangle
     std::sort(files.begin(), files.end());
     engine::FileUtils::getInstance().setAssetRoot(ZB_BUILT_ASSETS);
     constexpr int kWidth = 1024, kHeight = 768, kCell = 128, kCells = (kWidth / kCell) * (kHeight / kCell);
+    // A renderer of its own: the game's pictures fill pages the other tests do not share.
+    render::Renderer own;
     auto* view = engine::Director::getInstance()->getOpenGLView();
     view->setFrameSize(kWidth, kHeight);
     view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ExactFit);
@@ -394,10 +396,10 @@ TEST_F(RendererTest, TheGamesPicturesDrawnThroughTheirOutlinesShowTheirRectangle
                 m_scene->addChild(s);
             }
             std::vector<unsigned char> whole, tight;
-            renderer().setTightShapes(false);
-            ASSERT_TRUE(renderer().paint({m_scene}, kWidth, kHeight, design(), whole));
-            renderer().setTightShapes(true);
-            ASSERT_TRUE(renderer().paint({m_scene}, kWidth, kHeight, design(), tight));
+            own.setTightShapes(false);
+            ASSERT_TRUE(own.paint({m_scene}, kWidth, kHeight, design(), whole));
+            own.setTightShapes(true);
+            ASSERT_TRUE(own.paint({m_scene}, kWidth, kHeight, design(), tight));
             int worst = 0;
             size_t at = 0;
             for (size_t i = 0; i < whole.size(); ++i)
@@ -409,6 +411,9 @@ TEST_F(RendererTest, TheGamesPicturesDrawnThroughTheirOutlinesShowTheirRectangle
                 << (between ? "between pixels " : "") << files[first + cell] << " at pixel " << at % kWidth
                 << ", " << at / kWidth << " from the top";
         }
+    m_scene->removeAllChildren();
+    own.deleteGLObjects();
+    engine::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST_F(RendererTest, MagnifiedPicturesShowNoNeighbourFromTheirPage) {
