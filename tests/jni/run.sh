@@ -57,6 +57,22 @@ for i in range(4):
     print(x + w / 2, y + h / 2)
 PY
 
+# A Java run's output holds no JNI warning, and every host lookup is one the library lists and
+# the test host has (but the deliberately missing showMore, which goes through the bridge's
+# unlisted-class path and logs nothing here).
+vm_output_clean() {
+  local clean=0
+  if grep -q "WARNING" "$1"; then
+    echo "jni: the VM printed JNI warnings"
+    clean=1
+  fi
+  if grep -E "is not among the host methods|has no static method|has no native method|host: no class" "$1"; then
+    echo "jni: a host method the library looks up is unlisted or missing"
+    clean=1
+  fi
+  return $clean
+}
+
 status=0
 for mode in folder assets nopaths; do
   mkdir -p "$work/$mode/data" "$work/$mode/pictures" "$work/$mode/tmp"
@@ -67,16 +83,7 @@ for mode in folder assets nopaths; do
     >"$work/out" 2>&1
   run=$?
   cat "$work/out"
-  if grep -q "WARNING" "$work/out"; then
-    echo "jni: the VM printed JNI warnings"
-    run=1
-  fi
-  # Every lookup is one the library lists, and the test host has each (but the deliberately
-  # missing showMore, which goes through the bridge's unlisted-class path and logs nothing here).
-  if grep -E "is not among the host methods|has no static method|has no native method|host: no class" "$work/out"; then
-    echo "jni: a host method the library looks up is unlisted or missing"
-    run=1
-  fi
+  vm_output_clean "$work/out" || run=1
   if [ -n "${ZB_JNI_KEEP:-}" ]; then
     mkdir -p "$ZB_JNI_KEEP" && cp -r "$work/shots" "$work/$mode/pictures" "$ZB_JNI_KEEP/" && echo "jni: pictures kept in $ZB_JNI_KEEP"
   fi
@@ -97,14 +104,7 @@ for way in keys switch; do
     "$lib" "$assets" "$dir/data" "$way" "$dir/jni.jsonl" "$dir/taps.sim" >"$dir/out" 2>&1
   run=$?
   grep -E "^(jni|FAILED):" "$dir/out"
-  if grep -q "WARNING" "$dir/out"; then
-    echo "jni: the VM printed JNI warnings"
-    run=1
-  fi
-  if grep -E "is not among the host methods|has no static method|has no native method|host: no class" "$dir/out"; then
-    echo "jni: a host method the library looks up is unlisted or missing"
-    run=1
-  fi
+  vm_output_clean "$dir/out" || run=1
   if [ $run -eq 0 ]; then
     "$sim" --seed 1 --assets "$assets" --trace "$dir/sim.jsonl" "$dir/taps.sim" >/dev/null 2>&1 || {
       echo "jni: the simulator failed on the tapped way"
