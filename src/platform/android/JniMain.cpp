@@ -194,8 +194,7 @@ void JNICALL nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids, jfloatArray
     runtime().touches(engine::TouchPhase::Cancelled, readPoints(env, ids, xs, ys));
 }
 jboolean JNICALL nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
-    auto key = shell::keyFor(shell::KeySource::Android, std::to_string(keyCode));
-    return key && runtime().keyDown(*key) ? JNI_TRUE : JNI_FALSE;
+    return runtime().keyNamed(shell::KeySource::Android, std::to_string(keyCode)) ? JNI_TRUE : JNI_FALSE;
 }
 
 // --- the host's native methods -------------------------------------------------------------

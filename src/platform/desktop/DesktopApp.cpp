@@ -81,6 +81,8 @@ public:
     int run();
 
 private:
+    /// Opens the --trace file, if one was given, and sends the game's events to it.
+    bool startTrace();
     bool open();
     void handle(const SDL_Event& e);
     void resized();
@@ -94,6 +96,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     shell::Runtime m_runtime;
+    shell::TraceWriter m_trace;
     bool m_quit = false;
     bool m_minimised = false;
     bool m_mouseDown = false;
@@ -103,11 +106,26 @@ private:
 };
 
 Shell::~Shell() {
+    // The trace ends with the play: the tear-down's own writes are not in it.
+    m_runtime.traceTo(nullptr);
+    m_trace.close();
     // The game and its sound go before the window and SDL itself.
     m_runtime.tearDown();
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
+}
+
+bool Shell::startTrace() {
+    if (m_options.traceFile.empty()) return true;
+    std::string error;
+    if (!m_trace.open(m_options.traceFile, &error)) {
+        std::fprintf(stderr, "zumbalo: %s\n", error.c_str());
+        return false;
+    }
+    // From the start, as in the simulator: what loading the store logs is in it.
+    m_runtime.traceTo(&m_trace);
+    return true;
 }
 
 bool Shell::open() {
@@ -142,7 +160,7 @@ bool Shell::open() {
 }
 
 int Shell::run() {
-    if (!open()) return 1;
+    if (!startTrace() || !open()) return 1;
     shell::Services services;
     services.audio = std::make_unique<audio::SdlMixerAudio>(32);
     services.text = std::make_unique<render::SdlTextRenderer>();
@@ -191,6 +209,10 @@ int Shell::run() {
         last = now;
         if (m_minimised) continue;
         m_runtime.frame(dt);
+        // A reader following the trace sees each frame's lines when the frame is on show; they
+        // are on file, so the memory does not keep them.
+        m_trace.flush();
+        m_trace.clearEvents();
         SDL_GL_SwapWindow(m_window);
         if (m_options.benchStartup && !director->isInTransition() && director->getRunningScene() &&
             engine::sceneDisplayName(director->getRunningScene()) == "Main_screen") {
@@ -344,8 +366,7 @@ void Shell::handle(const SDL_Event& e) {
         // Shift+Tab steps back: the one key the table names with its modifier.
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
         if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT) != 0) name = "Shift+Tab";
-        if (auto key = shell::keyFor(shell::KeySource::Desktop, name))
-            m_runtime.keyDown(*key, e.key.repeat != 0);
+        m_runtime.keyNamed(shell::KeySource::Desktop, name, e.key.repeat != 0);
         break;
     }
     default:

@@ -11,6 +11,7 @@ namespace desktop {
 
 bool DesktopHost::callStatic(host::Role role, const char* method, const char* signature,
                              const std::optional<std::string>& arg) {
+    host::RecordingHost::callStatic(role, method, signature, arg);
     engine::log("host: %s.%s %s%s%s", host::roleName(role), method, signature, arg ? " " : "",
                 arg ? arg->c_str() : "");
     if (std::strcmp(method, "SaveImageAndroidJNI") == 0) {

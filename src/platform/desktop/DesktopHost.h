@@ -10,9 +10,10 @@
 
 namespace desktop {
 
-/// Logs every call; shows where the share picture was written; takes the title screen's back
-/// press ("getInstance") as the wish to quit; advertising and cross-promotion do nothing.
-class DesktopHost : public host::HostBridge {
+/// Logs every call and traces it as the simulator's host does (a "host" event, for --trace);
+/// shows where the share picture was written; takes the title screen's back press
+/// ("getInstance") as the wish to quit; advertising and cross-promotion do nothing.
+class DesktopHost : public host::RecordingHost {
 public:
     /// `onQuit` runs when the game hands a back press to the host.
     explicit DesktopHost(std::function<void()> onQuit) : m_onQuit(std::move(onQuit)) {}

@@ -27,7 +27,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     o.assets = c.assets;
     o.start = c.start;
     o.child = c.child;
-    o.traceFile = c.traceFile;
+    o.traceFile = c.traceFile.empty() ? "-" : c.traceFile;
     o.date = c.date;
     out.script = c.script;
     out.help = c.help;
@@ -46,7 +46,7 @@ shell::Choices choicesOf(const Options& o) {
     c.sets = o.sets;
     c.assets = o.assets;
     c.start = o.start;
-    c.traceFile = o.traceFile;
+    c.traceFile = o.traceFile == "-" ? "" : o.traceFile;
     c.date = o.date;
     c.child = o.child;
     return c;

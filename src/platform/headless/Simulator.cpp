@@ -88,7 +88,7 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
     // Tear-down is not part of the run: nothing it does reaches the trace.
-    engine::trace::setSink({});
+    m_runtime.traceTo(nullptr);
     if (m_started) {
         try {
             m_runtime.tearDown();
@@ -145,11 +145,9 @@ bool Simulator::startup(std::string* error) {
         game::endGameAndResetState();
         // The trace starts before the store loads: what loading logs (a store set aside) is in it.
         engine::setLogEcho(false);
-        engine::trace::setSink([this](std::string_view ev, const nlohmann::json& fields) {
-            // Values set before start-up are not the game's writes; their log lines still count.
-            if (m_storingPresets && ev.starts_with("store.")) return;
-            m_trace.record(time(), ev, fields);
-        });
+        // Values set before start-up are not the game's writes; their log lines still count.
+        m_runtime.traceTo(
+            &m_trace, [this](std::string_view ev) { return m_storingPresets && ev.starts_with("store."); });
         m_runtime.setFolders({assets, dataDir});
         engine::UserDefault::reset();
         m_storingPresets = true;
@@ -403,15 +401,7 @@ void Simulator::back() {
 }
 
 void Simulator::key(const std::string& name, bool repeat) {
-    const std::optional<shell::Key> k = shell::keyFor(shell::KeySource::Script, name);
-    if (!k) return;
-    m_runtime.keyDown(*k, repeat);
-    // The trace names the key and what the highlight is on once it has been handled.
-    const engine::Node* on = m_runtime.highlight().current();
-    nlohmann::json fields = {{"name", name}, {"highlight", on ? on->getName() : ""}};
-    if (repeat) fields["repeat"] = true;
-    engine::trace::emit("key", std::move(fields));
-    step();
+    if (m_runtime.keyNamed(shell::KeySource::Script, name, repeat)) step();
 }
 
 void Simulator::pressSwitch() {
@@ -486,8 +476,7 @@ std::vector<nlohmann::json> Simulator::events(const std::string& ev) const {
 }
 
 double Simulator::time() const {
-    engine::Director* d = engine::Director::existingInstance();
-    return d ? d->getTotalTime() : 0.0;
+    return m_runtime.gameTime();
 }
 
 } // namespace headless

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/ScriptParser.h"
-#include "platform/headless/TraceWriter.h"
+#include "platform/shell/TraceWriter.h"
 #include "platform/shell/Runtime.h"
 
 namespace engine {
@@ -158,7 +158,7 @@ private:
 
     Options m_options;
     shell::Runtime m_runtime;
-    TraceWriter m_trace;
+    shell::TraceWriter m_trace;
     std::string m_tempDir;
     std::string m_startupError;
     bool m_started = false;

@@ -182,13 +182,16 @@ const std::vector<Row>& table() {
                            c.date % 100);
              return Written{text};
          }},
-        {"--trace", "FILE", "write the trace to FILE", nullptr, "standard output",
+        {"--trace", "FILE",
+         "write the trace to FILE (JSON Lines: sounds, host calls, stored values,\n"
+         "log lines, scene changes, keys and the highlight, each at its game time)",
+         "none", "standard output",
          [](const std::string& v, Choices& out) -> std::string {
              if (v.empty()) return "--trace needs a file";
              out.traceFile = v;
              return "";
          },
-         [](const Choices& c) { return Written{c.traceFile}; }},
+         [](const Choices& c) { return given(c.traceFile); }},
         {"--quit-after", "S", "close after S seconds", "", nullptr,
          [](const std::string& v, Choices& out) -> std::string {
              auto s = engine::parseDecimalNumber(v);

@@ -23,6 +23,8 @@ struct Choices {
     std::string assets;     // empty: the built assets
     std::string start;      // a screen shown at once instead of the splash; empty: none
     int child = 0;          // the child's slot to play as, from 1; 0: the current child
+    // --trace: "-" is standard output; empty: the simulator's standard output, none in the game.
+    std::string traceFile;
     // The game's own.
     bool fullscreen = false;
     double quitAfter = 0;      // seconds; 0 runs until the window closes
@@ -31,7 +33,6 @@ struct Choices {
     std::string benchFrames;   // play this frame script (bench/scripts), print frame times, quit
     // The simulator's own.
     std::vector<std::pair<std::string, std::string>> sets; // KEY=VALUE, in the order given
-    std::string traceFile = "-";                           // "-": standard output
     int date = 20260105;                                   // the engine clock's date, YYYYMMDD
     std::string script = "-";                              // "-": standard input
     /// -h or --help was given.

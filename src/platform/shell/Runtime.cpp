@@ -2,15 +2,20 @@
 #include "platform/shell/Runtime.h"
 
 #include <algorithm>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/store/UserDefault.h"
 #include "game/app/ScreenRegistry.h"
@@ -137,6 +142,7 @@ void Runtime::frame(float seconds) {
     m_pressFrameRan = m_pressHeld.has_value();
     m_highlight.update();
     m_highlight.scan(std::clamp(seconds, 0.0f, kMaxFrameTime));
+    traceHighlight();
 }
 
 void Runtime::setPaused(bool paused) {
@@ -153,8 +159,26 @@ void Runtime::touches(engine::TouchPhase phase, const std::vector<engine::TouchP
         engine::Director::getInstance()->getTouchDispatcher()->handleTouches(phase, points);
 }
 
+bool Runtime::keyNamed(KeySource source, std::string_view name, bool repeat) {
+    const std::optional<Key> key = keyFor(source, name);
+    if (!key || !keyDown(*key, repeat)) return false;
+    if (engine::trace::enabled()) {
+        const engine::Node* on = m_highlight.current();
+        nlohmann::json fields = {{"name", name}, {"highlight", on ? on->getName() : ""}};
+        if (repeat) fields["repeat"] = true;
+        engine::trace::emit("key", std::move(fields));
+    }
+    return true;
+}
+
 bool Runtime::keyDown(Key key, bool repeat) {
     if (!m_launched) return false;
+    const bool taken = handleKey(key, repeat);
+    traceHighlight();
+    return taken;
+}
+
+bool Runtime::handleKey(Key key, bool repeat) {
     switch (key) {
     case Key::Back:
         if (!repeat) engine::Director::getInstance()->getTouchDispatcher()->handleBackKey();
@@ -194,9 +218,42 @@ void Runtime::press() {
     std::optional<engine::Vec2> point = m_highlight.pressPoint();
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     if (!point || !view) return;
+    // Traced before the finger comes down, so that what the tap does follows it in the trace.
+    if (engine::trace::enabled()) {
+        const engine::Node* on = m_highlight.current();
+        engine::trace::emit("press", {{"x", point->x}, {"y", point->y}, {"on", on ? on->getName() : ""}});
+    }
     m_pressHeld = view->designToWindow(*point);
     m_pressFrameRan = false;
     touches(engine::TouchPhase::Began, {{kKeyFinger, *m_pressHeld}});
+}
+
+void Runtime::traceHighlight() {
+    engine::Node* on = m_highlight.current();
+    if (on == m_tracedHighlight.get()) return;
+    m_tracedHighlight = on;
+    if (engine::trace::enabled()) engine::trace::emit("highlight", {{"on", on ? on->getName() : ""}});
+}
+
+void Runtime::traceTo(TraceWriter* writer, std::function<bool(std::string_view ev)> skip) {
+    if (!writer) {
+        engine::trace::setSink({});
+        return;
+    }
+    // The sink runs under the trace's lock, on any thread. The director's clock is the game
+    // thread's: an event from another (the store's background writer logging a failure) gets
+    // the time last read on the game thread.
+    engine::trace::setSink([this, writer, skip = std::move(skip), gameThread = std::this_thread::get_id(),
+                            last = 0.0](std::string_view ev, const nlohmann::json& fields) mutable {
+        if (skip && skip(ev)) return;
+        if (std::this_thread::get_id() == gameThread) last = gameTime();
+        writer->record(last, ev, fields);
+    });
+}
+
+double Runtime::gameTime() const {
+    engine::Director* d = engine::Director::existingInstance();
+    return d ? d->getTotalTime() : 0.0;
 }
 
 std::string Runtime::runningScreen() const {
@@ -208,6 +265,7 @@ std::string Runtime::runningScreen() const {
 void Runtime::tearDown() {
     // The game's objects reference the renderer and the services: the game goes first.
     m_highlight.reset();
+    m_tracedHighlight = nullptr;
     m_pressHeld.reset();
     if (m_launched) game::endGameAndResetState();
     m_launched = false;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/AudioEngine.h"
@@ -18,6 +20,7 @@
 #include "game/app/KeyHighlight.h"
 #include "host/HostBridge.h"
 #include "platform/shell/Keys.h"
+#include "platform/shell/TraceWriter.h"
 #include "render/Renderer.h"
 #include "render/TextRenderer.h"
 
@@ -96,14 +99,26 @@ public:
     /// platform), also for a held key's repeats, which the game ignores. The arrows and Tab move
     /// the highlight over what can be tapped; Press taps the highlighted thing as a finger
     /// does: down now at a point inside it and outside every other tap target, up after one
-    /// frame, before the second runs.
+    /// frame, before the second runs; the press is traced as `press` {x, y: the design point,
+    /// on: the highlighted thing's name} before the finger comes down.
     bool keyDown(Key key, bool repeat = false);
+    /// A key the shell names its own way (keyFor): false when it is none of the game's. Else as
+    /// keyDown, and the key is traced as `key` {name, highlight: what the highlight is on after
+    /// it; repeat: true for a held key's repeat}.
+    bool keyNamed(KeySource source, std::string_view name, bool repeat = false);
     /// The keyboard's highlight (null target until a key is used).
     const game::KeyHighlight& highlight() const { return m_highlight; }
     /// True while a Press's finger is down (it lifts before the next frame runs).
     bool pressDown() const { return m_pressHeld.has_value(); }
     /// Ends the game and takes down what install() put up; the store's writes are finished.
     void tearDown();
+    /// Sends every trace event (engine::trace) to `writer`, at the game clock's time, but the
+    /// events `skip` says true for; null stops the trace. While a trace runs, the highlight
+    /// going onto another thing (by a key, a scan step or a screen's change) is traced as
+    /// `highlight` {on: its name, "" for nothing}.
+    void traceTo(TraceWriter* writer, std::function<bool(std::string_view ev)> skip = {});
+    /// Seconds of game time since the launch (the director's clock; 0 before it).
+    double gameTime() const;
 
     bool launched() const { return m_launched; }
     /// The renderer drawing into the surface, or null (none, or not launched yet).
@@ -115,8 +130,12 @@ public:
     const std::string& startReport() const { return m_startReport; }
 
 private:
+    /// What keyDown does with the key, before the highlight is traced.
+    bool handleKey(Key key, bool repeat);
     void move(game::HighlightMove where, bool repeat);
     void press();
+    /// Traces `highlight` when the highlight is on another thing than the one last traced.
+    void traceHighlight();
 
     bool m_launched = false;
     bool m_paused = false;
@@ -128,7 +147,8 @@ private:
     game::KeyHighlight m_highlight;
     /// The window point of a Press's touch, lifted before the next frame.
     std::optional<engine::Vec2> m_pressHeld;
-    bool m_pressFrameRan = false; ///< a frame has run since the press went down
+    bool m_pressFrameRan = false;                   ///< a frame has run since the press went down
+    engine::RefPtr<engine::Node> m_tracedHighlight; ///< what the last `highlight` line named
 };
 
 /// The finger id a Press's touch goes by, above any platform's own.

@@ -84,8 +84,7 @@ void WebShell::touches(engine::TouchPhase phase, const std::vector<engine::Touch
 }
 
 bool WebShell::keyDown(const std::string& key, bool repeat) {
-    auto k = shell::keyFor(shell::KeySource::Page, key);
-    return k && m_runtime.keyDown(*k, repeat);
+    return m_runtime.keyNamed(shell::KeySource::Page, key, repeat);
 }
 
 void WebShell::backKey() {

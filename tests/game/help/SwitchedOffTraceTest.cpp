@@ -14,7 +14,7 @@
 #include "game/app/EasierRounds.h"
 #include "game/effects/CountWithMe.h"
 #include "platform/headless/Simulator.h"
-#include "platform/headless/TraceWriter.h"
+#include "platform/shell/TraceWriter.h"
 #include "game/SimStart.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool learningRecordWrite(const Json& e) {
 std::vector<std::string> lines(const std::vector<Json>& events) {
     std::vector<std::string> out;
     for (const Json& e : events)
-        if (!learningRecordWrite(e)) out.push_back(headless::TraceWriter::formatLine(e));
+        if (!learningRecordWrite(e)) out.push_back(shell::TraceWriter::formatLine(e));
     return out;
 }
 

@@ -52,11 +52,16 @@ std::string randLine(const std::vector<uint32_t>& values) {
     return line;
 }
 
-// The trace without the key and switch lines, which only the input round has.
+// The trace without the key, switch, press and highlight lines, which only the input round has
+// (a tapped round with scanning on has highlight lines of its own scan).
+bool isInput(const nlohmann::json& e) {
+    const std::string ev = e.value("ev", "");
+    return ev == "key" || ev == "switch" || ev == "press" || ev == "highlight";
+}
 std::vector<nlohmann::json> withoutInputs(const std::vector<nlohmann::json>& trace) {
     std::vector<nlohmann::json> out;
     for (const nlohmann::json& e : trace)
-        if (e.value("ev", "") != "key" && e.value("ev", "") != "switch") out.push_back(e);
+        if (!isInput(e)) out.push_back(e);
     return out;
 }
 
@@ -194,7 +199,7 @@ void expectTheTapRoundsTrace(const Round& round,
         ASSERT_TRUE(zbtest::started(sim));
         for (const std::string& line : tapScript)
             run(sim, line);
-        tapTrace = sim.trace();
+        tapTrace = withoutInputs(sim.trace());
     }
     ASSERT_EQ(inputTrace.size(), tapTrace.size());
     for (size_t i = 0; i < inputTrace.size(); ++i)

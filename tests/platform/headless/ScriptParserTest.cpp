@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/ScriptParser.h"
-#include "platform/headless/TraceWriter.h"
+#include "platform/shell/TraceWriter.h"
 
 namespace {
 
@@ -235,18 +235,18 @@ TEST(TraceWriter, TimesHaveAtMostThreeDecimals) {
                  {2.0000003, "2"},   {300 * static_cast<double>(1.0f / 60), "5"},
                  {0.1 + 0.2, "0.3"}};
     for (const Case& c : cases)
-        EXPECT_EQ(headless::TraceWriter::formatTime(c.t), c.text) << c.t;
+        EXPECT_EQ(shell::TraceWriter::formatTime(c.t), c.text) << c.t;
 }
 
 TEST(TraceWriter, LinesStartWithTimeAndEvent) {
-    headless::TraceWriter w;
+    shell::TraceWriter w;
     w.record(1.25, "sfx.play", {{"file", "a.mp3"}, {"id", 3}, {"loop", false}, {"duration", 0.1f}});
     ASSERT_EQ(w.events().size(), 1u);
-    EXPECT_EQ(headless::TraceWriter::formatLine(w.events()[0]),
+    EXPECT_EQ(shell::TraceWriter::formatLine(w.events()[0]),
               R"({"t":1.25,"ev":"sfx.play","duration":0.1,"file":"a.mp3","id":3,"loop":false})");
     // A game string that is not UTF-8 still gives a line.
     w.record(2, "log", {{"text", std::string("bad \xff byte")}});
-    EXPECT_NE(headless::TraceWriter::formatLine(w.events()[1]).find("\"ev\":\"log\""), std::string::npos);
+    EXPECT_NE(shell::TraceWriter::formatLine(w.events()[1]).find("\"ev\":\"log\""), std::string::npos);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ protected:
     static std::vector<std::string> lines(const headless::Simulator& sim) {
         std::vector<std::string> out;
         for (const auto& e : sim.trace())
-            out.push_back(headless::TraceWriter::formatLine(e));
+            out.push_back(shell::TraceWriter::formatLine(e));
         return out;
     }
     static std::vector<std::string> logs(const headless::Simulator& sim) {

@@ -51,6 +51,8 @@ TEST(CommandLineOptions, SharedOptionsAreCheckedAndWordedAlikeInBothShells) {
         {{"--fit", "stretch"}, "--fit needs exact or keep-shape"},
         {{"--fit", "keep-shape"}, nullptr},
         {{"--fit", "exact"}, nullptr},
+        {{"--trace", ""}, "--trace needs a file"},
+        {{"--trace", "t.jsonl"}, nullptr},
         {{"--bogus"}, "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
@@ -77,7 +79,6 @@ TEST(CommandLineOptions, EachShellKnowsOnlyItsOwnOptions) {
         {Program::Game, {"--quit-after", "-3"}, "--quit-after"},
         {Program::Game, {"--quit-after", "2s"}, "--quit-after"},
         {Program::Game, {"--quit-after", "0.5", "--fullscreen", "--bench-startup"}, nullptr},
-        {Program::Game, {"--trace", "t.jsonl"}, "unknown option '--trace'"},
         {Program::Game, {"--set", "A=1"}, "unknown option '--set'"},
         {Program::Game, {"script.sim"}, "unexpected argument 'script.sim'"},
         {Program::Simulator, {"--quit-after", "3"}, "unknown option '--quit-after'"},
@@ -85,7 +86,6 @@ TEST(CommandLineOptions, EachShellKnowsOnlyItsOwnOptions) {
         {Program::Simulator, {"--set", "IsSoundOn=maybe"}, "--set needs KEY=VALUE"},
         {Program::Simulator, {"--set", "=1"}, "--set"},
         {Program::Simulator, {"--set", "A=2147483648"}, "--set"},
-        {Program::Simulator, {"--trace", ""}, "--trace needs a file"},
         {Program::Simulator, {"--date", "2026-13-01"}, "--date needs a date YYYY-MM-DD"},
         {Program::Simulator, {"--date", "20260105"}, "--date"},
         {Program::Simulator, {"--date", "2026-1-5"}, "--date"},
@@ -148,8 +148,8 @@ TEST(CommandLineOptions, ChoicesAreWrittenBackAsTheOptionsThatGaveThem) {
                               "--set",  "b=true",     "--assets",   "/tmp/it's here", "--start", "Phase_2",
                               "--date", "2027-03-05", "--trace",    "/dev/null"}},
         {Program::Game,
-         {"--window", "800x600", "--fullscreen", "--lang", "de", "--start", "Level_screen", "--quit-after",
-          "2.5", "--screenshot", "/tmp/s.png"}},
+         {"--window", "800x600", "--fullscreen", "--lang", "de", "--start", "Level_screen", "--trace",
+          "/tmp/t.jsonl", "--quit-after", "2.5", "--screenshot", "/tmp/s.png"}},
         {Program::Game, {"--bench-startup"}},
         {Program::Game, {"--bench-frames", "bench/scripts/host-minutes.txt"}},
     };
@@ -171,8 +171,8 @@ TEST(CommandLineOptions, ChoicesAreWrittenBackAsTheOptionsThatGaveThem) {
 
 TEST(CommandLineOptions, UsageNamesEachProgramsOwnOptions) {
     std::string game = shell::usage(Program::Game), sim = shell::usage(Program::Simulator);
-    for (const char* shared :
-         {"--seed N", "--window WxH", "--lang CODE", "--data-dir DIR", "--assets DIR", "--start SCREEN"}) {
+    for (const char* shared : {"--seed N", "--window WxH", "--lang CODE", "--data-dir DIR", "--assets DIR",
+                               "--start SCREEN", "--trace FILE"}) {
         EXPECT_NE(game.find(shared), std::string::npos) << shared;
         EXPECT_NE(sim.find(shared), std::string::npos) << shared;
     }
@@ -180,7 +180,7 @@ TEST(CommandLineOptions, UsageNamesEachProgramsOwnOptions) {
         EXPECT_NE(game.find(own), std::string::npos) << own;
         EXPECT_EQ(sim.find(own), std::string::npos) << own;
     }
-    for (const char* own : {"--set KEY=VALUE", "--trace FILE", "[SCRIPT]"}) {
+    for (const char* own : {"--set KEY=VALUE", "[SCRIPT]"}) {
         EXPECT_NE(sim.find(own), std::string::npos) << own;
         EXPECT_EQ(game.find(own), std::string::npos) << own;
     }

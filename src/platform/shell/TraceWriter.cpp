@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "platform/headless/TraceWriter.h"
+#include "platform/shell/TraceWriter.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace headless {
+namespace shell {
 
 namespace {
 
@@ -36,6 +36,7 @@ TraceWriter::~TraceWriter() {
 
 bool TraceWriter::open(const std::string& path, std::string* error) {
     close();
+    std::lock_guard lock(m_mutex);
     if (path == "-") {
         m_out = stdout;
         m_ownsOut = false;
@@ -51,10 +52,17 @@ bool TraceWriter::open(const std::string& path, std::string* error) {
 }
 
 void TraceWriter::flush() {
+    std::lock_guard lock(m_mutex);
     if (m_out) std::fflush(m_out);
 }
 
+void TraceWriter::clearEvents() {
+    std::lock_guard lock(m_mutex);
+    std::vector<nlohmann::json>().swap(m_events);
+}
+
 void TraceWriter::close() {
+    std::lock_guard lock(m_mutex);
     if (!m_out) return;
     if (m_ownsOut)
         std::fclose(m_out);
@@ -99,6 +107,7 @@ void TraceWriter::record(double t, std::string_view ev, const nlohmann::json& fi
     tidyFloats(event);
     event["t"] = roundTime(t);
     event["ev"] = std::string(ev);
+    std::lock_guard lock(m_mutex);
     if (m_out) {
         std::string line = formatLine(event);
         line += '\n';
@@ -107,4 +116,4 @@ void TraceWriter::record(double t, std::string_view ev, const nlohmann::json& fi
     m_events.push_back(std::move(event));
 }
 
-} // namespace headless
+} // namespace shell

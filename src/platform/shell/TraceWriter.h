@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
-// The simulator's trace: every event kept in memory and, when an output is open, written as
-// JSON Lines ({"t":..., "ev":..., fields...}, one object a line, in the order they happened).
+// The trace of a game run (the simulator's, and the desktop game's with --trace): every event
+// kept in memory and, when an output is open, written as JSON Lines ({"t":..., "ev":...,
+// fields...}, one object a line, in the order they happened).
 #pragma once
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace headless {
+namespace shell {
 
-/// Collects trace events and writes them out as they come.
+/// Collects trace events and writes them out as they come. Recording, flushing and forgetting
+/// may come from different threads (an event of the store's background writer, the frame's
+/// flush); events() is for the thread that runs the game alone.
 class TraceWriter {
 public:
     TraceWriter() = default;
@@ -32,7 +36,7 @@ public:
     /// Every event so far, each with "t" and "ev" added to its fields.
     const std::vector<nlohmann::json>& events() const { return m_events; }
     /// Forgets the events kept in memory; what was written out stays written.
-    void clearEvents() { std::vector<nlohmann::json>().swap(m_events); }
+    void clearEvents();
 
     /// `t` rounded to 3 decimals.
     static double roundTime(double t);
@@ -42,9 +46,10 @@ public:
     static std::string formatLine(const nlohmann::json& event);
 
 private:
+    std::mutex m_mutex;
     std::FILE* m_out = nullptr;
     bool m_ownsOut = false;
     std::vector<nlohmann::json> m_events;
 };
 
-} // namespace headless
+} // namespace shell
