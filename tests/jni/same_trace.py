@@ -38,14 +38,18 @@ def presses(script):
 
 
 def game_events(trace):
-    """The game's events of the Java host's trace. Left out: the lines the JNI glue logs about
-    itself and its host ("host: ..."; its start report, which the simulator writes on standard
-    error, and the exceptions of the test host, whose sendScreen throws and which lacks showMore
-    on purpose; run.sh checks those lines apart), and the "found" mark of that missing method,
-    which the simulator's host answers."""
+    """The game's events of a trace, the Java host's or the simulator's. Left out: the lines the
+    JNI glue logs about itself and its host ("host: ..."; its start report, which the simulator
+    writes on standard error, and the exceptions of the test host, whose sendScreen throws and
+    which lacks showMore on purpose; run.sh checks those lines apart), the lines the runtime
+    writes about the keys themselves (each key, its press and where the highlight goes: the
+    tapped way has none, or with scanning on a scan of its own), and the "found" mark of that
+    missing method, which the simulator's host answers."""
     out = []
     for e in trace:
         if e.get("ev") == "log" and e.get("text", "").startswith("host: "):
+            continue
+        if e.get("ev") in ("key", "switch", "press", "highlight"):
             continue
         if e.get("ev") == "host":
             e = {k: v for k, v in e.items() if k != "found"}
@@ -87,7 +91,7 @@ def main():
 
     taps = presses(a.script)
     jni = game_events(read_trace(a.jni))
-    sim = read_trace(a.sim)
+    sim = game_events(read_trace(a.sim))
     mine, theirs = after_press(jni, taps), after_press(sim, taps)
     faults = []
     for i, (m, t) in enumerate(zip(mine, theirs)):

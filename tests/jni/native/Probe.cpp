@@ -19,7 +19,7 @@
 #include "game/app/Globals.h"
 #include "game/app/TapTargets.h"
 #include "game/bridge/demoClass.h"
-#include "platform/headless/TraceWriter.h"
+#include "platform/shell/TraceWriter.h"
 #include "platform/shell/Runtime.h"
 
 namespace {
@@ -64,7 +64,7 @@ void JNICALL date(JNIEnv*, jclass, jint yyyymmdd) {
 std::mutex g_logMutex;
 std::string g_logLines;
 int g_messageBoxes = 0;
-headless::TraceWriter g_trace;
+shell::TraceWriter g_trace;
 bool g_tracing = false;
 
 double gameTime() {
