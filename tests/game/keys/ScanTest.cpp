@@ -104,6 +104,30 @@ TEST(SwitchScan, TheRingsDumpNamesTheThingItIsOn) {
     }
 }
 
+// Every shell's trace follows the ring and the presses: a `highlight` line each time the ring
+// goes onto another thing, and a press's `press` line, with its point, before what its tap does.
+TEST(SwitchScan, TheTraceNamesEachStepAndEachPressBeforeWhatItDoes) {
+    headless::Simulator sim(headless::Options{.sets = {{"SwitchScanning", "true"}}, .start = "Main_screen"});
+    ASSERT_TRUE(zbtest::started(sim));
+    run(sim, "wait 2");
+    for (int i = 0; i < 20 && highlighted(sim) != "playButton"; ++i) {
+        framesToTheNextStep(sim);
+        ASSERT_FALSE(sim.events("highlight").empty());
+        EXPECT_EQ(sim.events("highlight").back().value("on", ""), highlighted(sim));
+    }
+    ASSERT_EQ(highlighted(sim), "playButton");
+    const engine::Rect box = sim.findNode("playButton")->getWorldBoundingBox();
+    const size_t before = sim.trace().size();
+    run(sim, "switch");
+    const std::vector<nlohmann::json>& trace = sim.trace();
+    ASSERT_GT(trace.size(), before + 2);
+    const nlohmann::json& press = trace[before];
+    ASSERT_EQ(press.value("ev", ""), "press");
+    EXPECT_EQ(press.value("on", ""), "playButton");
+    EXPECT_TRUE(box.containsPoint(engine::Vec2(press.value("x", 0.0f), press.value("y", 0.0f))));
+    EXPECT_NE(trace[before + 1].value("ev", ""), "switch") << "the tap did nothing before the switch's line";
+}
+
 TEST(SwitchScan, PressesCloserThanAThirdOfASecondCountOnce) {
     headless::Simulator sim(headless::Options{.sets = {{"SwitchScanning", "true"}}, .start = "Main_screen"});
     ASSERT_TRUE(zbtest::started(sim));
