@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -208,6 +210,9 @@ int Shell::run() {
         auto dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
         if (m_minimised) continue;
+        // The desktop's frames are as long as the time between them: the trace names each, so
+        // that the simulator can play the same run frame for frame (its `frame S` command).
+        if (engine::trace::enabled()) engine::trace::emit("frame", {{"dt", dt}});
         m_runtime.frame(dt);
         // A reader following the trace sees each frame's lines when the frame is on show; they
         // are on file, so the memory does not keep them.

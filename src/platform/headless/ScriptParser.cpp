@@ -42,6 +42,7 @@ constexpr Entry kCommands[] = {
     {"child", CommandKind::Child},
     {"key", CommandKind::Key},
     {"switch", CommandKind::Switch},
+    {"frame", CommandKind::Frame},
 };
 
 // "ScaleMyView ARG, isAdColonyAdAvailable, ... or saveShareCallback".
@@ -184,6 +185,13 @@ ParseResult ScriptParser::parseLine(std::string_view line, int lineNumber) {
                         std::to_string(static_cast<int>(kMaxWaitSeconds)));
         cmd.seconds = s;
         cmd.frames = static_cast<int>(std::lround(s * 60.0));
+        break;
+    }
+    case CommandKind::Frame: {
+        double s;
+        if (args != 1 || !parseNumber(words[1], s) || s < 0 || s > 1)
+            return fail("frame needs one number of seconds from 0 to 1");
+        cmd.seconds = s;
         break;
     }
     case CommandKind::Frames: {

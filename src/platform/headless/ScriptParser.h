@@ -37,6 +37,7 @@ enum class CommandKind {
     Child,      ///< play as another child, as the title screen's picker does
     Key,        ///< a key press by its script name (shell::KeySource::Script), or a held key's repeat
     Switch,     ///< a press of the one switch of switch scanning (it sends Space)
+    Frame,      ///< one frame of a given length (another shell's frame, replayed)
 };
 
 /// One parsed script line.
@@ -44,7 +45,7 @@ struct Command {
     CommandKind kind = CommandKind::None;
     /// 1-based line number in the script.
     int line = 0;
-    /// wait: the seconds asked for.
+    /// wait: the seconds asked for; frame: the frame's length.
     double seconds = 0;
     /// wait (seconds in whole frames) and frames: the frames to run.
     int frames = 0;

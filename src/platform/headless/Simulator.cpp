@@ -228,6 +228,9 @@ bool Simulator::execute(const Command& c, std::string* error) {
         case CommandKind::Frames:
             frames(c.frames);
             break;
+        case CommandKind::Frame:
+            m_runtime.frame(static_cast<float>(c.seconds));
+            break;
         case CommandKind::Tap:
             tap(c.x, c.y);
             break;
