@@ -3,17 +3,23 @@
 """A child plays the real desktop game with the keys alone or with one switch: from the title
 screen through a round of Phase 1, Phase 2 and Phase 3 and back to the title, by real X key
 events (xdotool) into the game's window on the virtual X server it runs under (xvfb-run). The
-game writes its trace (--trace); each round is then tapped in the simulator at the points and
-moments the keys pressed, and the two traces must hold the same events in the same order, each
-at the same time after the press that came before it.
+game writes its trace (--trace); the same play is then tapped in the simulator, a finger at the
+point and in the frame of each press, and the two traces must hold the same game events in the
+same order, each at the same time after the press before it.
 
   --input keys    the arrow keys move the highlight onto each thing, Enter taps it;
   --input switch  switch scanning is on (the child's store), the ring steps by itself every
                   second and Space, the one switch, taps what it is on.
 
-What to tap next the driver asks of the simulator: the desktop's presses so far replayed as taps,
-then the keys' probe of what is listed now (the first key shows the highlight where it starts:
-the thing to tap next in a round). The game itself is only watched through its trace.
+The desktop's frames are as long as the real time between them, and the game's timing follows
+them: a character's idle poses, each begun in the frame the last one ended, run about 10 ms a
+second behind 1/60 s frames, and after some seconds in a phase one of their random draws would
+come on the other side of the round's own. So the simulator plays the desktop's own frames (its
+trace names each one; the simulator's `frame S`), and both games draw the same numbers.
+
+What to tap next the driver asks of the simulator: the desktop's play so far, tapped, then the
+keys' probe of what is listed now and of where the keyboard's highlight goes (onto the thing to
+tap next, once it is listed). The game itself is only watched through its trace.
 
 usage: rounds_by_keys.py --game BIN --sim BIN --input keys|switch --work DIR
 """
@@ -27,14 +33,14 @@ import subprocess
 import sys
 import time
 
-FRAME = 1 / 60  # the simulator's frame
-# A timer or an action's end due D after a press is seen in the first frame that reaches D: in
-# the simulator within 1/60 s of it, on the desktop within one of its real frames, which last
-# 1/60 s when the machine keeps up and at most 1/15 s (the runtime's clamp) when it does not. So
-# an event's time after its press may differ by the two frames it fell in, and the trace's
-# rounding to a millisecond.
-TOLERANCE = FRAME + 1 / 15 + 0.002
-INPUTS = ("key", "switch", "press", "highlight")
+FRAME = 1 / 60  # the simulator's frame, which its down and up commands run
+# The simulator runs the desktop's frames but for the two of each tap, which its down and up run
+# at 1/60 s each (their difference is carried into the next frames): what happens in those two
+# frames is as much earlier as they were longer on the desktop (compare() allows for it), and a
+# timer due within them can fire a frame apart, at most one of the desktop's (1/15 s when it
+# stalls, the runtime's clamp); and the trace rounds to a millisecond.
+TOLERANCE = 1 / 15 + 0.002
+INPUTS = ("key", "switch", "press", "highlight", "frame")
 # The desktop shell's own log lines: its start and end, and its console copy of each host call
 # (which the trace has as a `host` event, as the simulator's).
 SHELL_LINES = ("desktop: ", "host: ")
@@ -83,37 +89,47 @@ class Simulator:
         return read_trace(trace)
 
 
-class TapReplay:
-    """The desktop's presses as the simulator's taps, each in the frame where the simulator has
-    had the same events before it as the desktop had before the press."""
+def clamped(dt):
+    return min(max(dt, 0.0), 1 / 15)  # as the runtime takes a frame
 
-    def __init__(self, sim):
-        self.sim = sim
-        self.lines = []
-        self.frame = 0
-        self.taps = []  # (simulator time, desktop press)
 
-    def add(self, press, before):
-        """`press` the desktop's press line, `before` how many game events came before it."""
-        want = max(self.frame, round(press["t"] / FRAME))
-        # The frames of the two clocks fall differently: the simulator's tap goes in the frame,
-        # within three of the press's time, after which the same events have happened.
-        for shift in (0, 1, -1, 2, -2, 3, -3):
-            f = want + shift
-            if f < self.frame:
-                continue
-            if len(game_events(self.sim.run(self.lines + self.wait_to(f)))) == before:
-                want = f
-                break
-        self.lines += self.wait_to(want) + [f"tap {press['x']} {press['y']}"]
-        self.taps.append((want * FRAME, press))
-        self.frame = want + 2
-
-    def wait_to(self, frame):
-        return [f"frames {frame - self.frame}"] if frame > self.frame else []
-
-    def until(self, t):
-        return self.lines + self.wait_to(round(t / FRAME))
+def tap_script(events, key_after_last_tap=False):
+    """The desktop's play as the simulator's script, tapped: each desktop frame as `frame S`, and
+    each press as a finger's down and up at its point. A press's finger is down for one frame and
+    lifts before the next; the simulator's down and up each run their frame at 1/60 s, so those
+    two frames' difference is carried into the frame after them and every other frame ends at
+    the desktop's time. Also each tap: the simulator's time of it, its press line, and how much
+    longer than the simulator's its two frames were on the desktop.
+    `key_after_last_tap` shows the keys' highlight once the last tap is done (a key's frame
+    taken from the next one)."""
+    lines, taps = [], []
+    now = carry = 0.0
+    held = None  # the press whose finger is down, and the frames it has had
+    for e in events:
+        if e["ev"] == "press":
+            lines.append(f"down {e['x']} {e['y']}")
+            taps.append((now, e, 0.0))
+            held = [e, 0]
+        elif e["ev"] == "frame":
+            dt = clamped(e["dt"])
+            if held:
+                held[1] += 1
+                taps[-1] = (taps[-1][0], taps[-1][1], taps[-1][2] + dt - FRAME)
+                if held[1] == 2:
+                    lines.append(f"up {held[0]['x']} {held[0]['y']}")
+                    held = None
+                    if key_after_last_tap and len(taps) == len([x for x in events if x["ev"] == "press"]):
+                        lines.append("key right")
+                        carry -= FRAME
+                        now += FRAME
+                carry += dt - FRAME
+                now += FRAME
+            else:
+                length = clamped(dt + carry)  # what a frame cannot take goes on to the next
+                lines.append(f"frame {length!r}")
+                now += length
+                carry += dt - length
+    return lines, taps
 
 
 class Desktop:
@@ -142,10 +158,6 @@ class Desktop:
         if len(trace) > len(self.events):
             self.events = trace
             self.read_at = time.monotonic()
-
-    def now(self):
-        """The game's time, near enough: its last event's and the wall clock's since."""
-        return (self.events[-1]["t"] if self.events else 0) + time.monotonic() - self.read_at
 
     def wait_for(self, match, seconds, what, since=0):
         """The first event from index `since` that `match` takes, waiting up to `seconds`."""
@@ -188,7 +200,6 @@ class Child:
 
     def __init__(self, a, desktop, sim):
         self.a, self.desktop, self.sim = a, desktop, sim
-        self.replay = TapReplay(sim)
         self.presses = 0
 
     def listed(self):
@@ -201,29 +212,15 @@ class Child:
     def likely(self):
         """The thing to tap next: the keyboard's highlight, shown since the last tap, is handed
         to it when it is first listed."""
-        on = [e["on"] for e in self.ask([], highlight_from_last_tap=True) if e["ev"] == "highlight"]
+        on = [e["on"] for e in self.ask([], key_after_last_tap=True) if e["ev"] == "highlight"]
         return on[-1] if on else ""
 
-    def ask(self, probe, highlight_from_last_tap=False):
-        """The simulator's trace of the desktop's presses so far as taps, up to now, then `probe`;
-        without scanning, so that the keys' highlight starts on the thing to tap next."""
+    def ask(self, probe, key_after_last_tap=False):
+        """The simulator's trace of the desktop's play so far, tapped, then `probe`; without
+        scanning, so that the keys' highlight starts on the thing to tap next."""
         self.desktop.follow()
-        self.take_new_presses()
-        lines = self.replay.until(self.desktop.now())
-        if highlight_from_last_tap:
-            at = len(self.replay.lines)
-            lines = lines[:at] + ["key right"] + lines[at:]
+        lines, _ = tap_script(self.desktop.events, key_after_last_tap)
         return self.sim.run(lines + probe, self.a.work / "no-store")
-
-    def take_new_presses(self):
-        events = self.desktop.events
-        seen = 0
-        for i, e in enumerate(events):
-            if e["ev"] != "press":
-                continue
-            seen += 1
-            if seen > len(self.replay.taps):
-                self.replay.add(e, len(game_events(events[:i])))
 
     def tap(self, target, cycle):
         since = len(self.desktop.events)
@@ -318,24 +315,24 @@ class Child:
         self.desktop.sleep(1)
 
 
-def compare(desktop_trace, replay, sim_trace, cutoff):
+def compare(desktop_trace, taps, sim_trace, cutoff):
     """The same game events up to `cutoff` (desktop time), each at the same time after the press
-    before it, in the same order but for events the two clocks put within a frame of each other:
-    two things due at nearly one moment (a timer and an animation's end) can fall into one frame
-    of the one clock and into two of the other, and the order within a frame is the scheduler's."""
+    before it, in the same order but for events within TOLERANCE of each other: two things due
+    at nearly one moment can fall into one frame on the one side and into two on the other (see
+    TOLERANCE), and the order within a frame is the scheduler's."""
     ours = [e for e in game_events(desktop_trace) if e["t"] <= cutoff]
     theirs = game_events(sim_trace)
     presses = []  # (index of the first game event after the press, desktop time, simulator time)
     for i, e in enumerate(desktop_trace):
         if e["ev"] == "press":
-            presses.append((len(game_events(desktop_trace[:i])), e["t"], replay.taps[len(presses)][0]))
+            presses.append((len(game_events(desktop_trace[:i])), e["t"], taps[len(presses)][0],
+                            taps[len(presses)][2]))
 
     def after_press(i):
         before = [p for p in presses if p[0] <= i]
-        return (before[-1][1], before[-1][2]) if before else (0, 0)
+        return before[-1][1:] if before else (0, 0, 0)
 
     left = list(range(len(theirs)))  # the simulator's events not matched yet, in order
-    last_on_node = {}  # node: (desktop time, simulator time) of its last event
     worst, swapped = 0.0, 0
     for i, d in enumerate(ours):
         if not left:
@@ -347,23 +344,15 @@ def compare(desktop_trace, replay, sim_trace, cutoff):
             raise Failure(f"event {i} differs:\n  desktop   {json.dumps(d)}\n  simulator {json.dumps(first)}")
         swapped += match != left[0]
         left.remove(match)
-        at_d, at_s = after_press(i)
+        at_d, at_s, longer = after_press(i)
         off = abs((d["t"] - at_d) - (theirs[match]["t"] - at_s))
-        if "node" in d:
-            # A character's next animation is asked for in the frame its last one ended, and an
-            # animation's end is seen a frame late at most, on each clock: a chain of idle poses
-            # drifts by up to a frame a link from the press before it, so it is timed from its
-            # last link.
-            node_d, node_s = last_on_node.get(d["node"], (at_d, at_s))
-            off = min(off, abs((d["t"] - node_d) - (theirs[match]["t"] - node_s)))
-            last_on_node[d["node"]] = (d["t"], theirs[match]["t"])
         worst = max(worst, off)
-        if off > TOLERANCE:
+        if off > TOLERANCE + max(longer, 0):
             raise Failure(f"event {i} comes {d['t'] - at_d:.3f} s after its press on the desktop, "
                           f"{theirs[match]['t'] - at_s:.3f} s in the simulator: {described(d)}")
     if left:
         # The simulator's next event must be one the desktop had after the cutoff too.
-        at_d, at_s = after_press(len(ours))
+        at_d, at_s, _ = after_press(len(ours))
         nxt = theirs[left[0]]
         if nxt["t"] - at_s < cutoff - at_d - TOLERANCE:
             raise Failure(f"the simulator has an event the desktop has not: {described(nxt)}")
@@ -410,13 +399,13 @@ def main():
     if datetime.date.today().isoformat() != date:
         print("rounds_by_keys: the date changed during the run; run it again")
         return 1
-    child.take_new_presses()
     # The traces are compared up to a second before the desktop's end: the simulator's run goes
-    # a little past it, so that an event the two clocks put a frame apart is in both.
+    # on to the end, so that an event the two clocks put a frame apart is in both.
     cutoff = desktop.events[-1]["t"] - 1
-    sim_trace = sim.run(child.replay.until(cutoff + 1))
+    lines, taps = tap_script(desktop.events)
+    sim_trace = sim.run(lines + ["frames 6"], store)
     try:
-        events, worst, swapped = compare(desktop.events, child.replay, sim_trace, cutoff)
+        events, worst, swapped = compare(desktop.events, taps, sim_trace, cutoff)
     except Failure as f:
         print(f"rounds_by_keys ({a.input}): {f}")
         return 1
