@@ -26,7 +26,6 @@ usage: rounds_by_keys.py --game BIN --sim BIN --input keys|switch --work DIR
 import argparse
 import datetime
 import json
-import os
 import pathlib
 import shutil
 import subprocess
@@ -104,6 +103,7 @@ def tap_script(events, key_after_last_tap=False):
     taken from the next one)."""
     lines, taps = [], []
     now = carry = 0.0
+    presses = sum(e["ev"] == "press" for e in events)
     held = None  # the press whose finger is down, and the frames it has had
     for e in events:
         if e["ev"] == "press":
@@ -118,7 +118,7 @@ def tap_script(events, key_after_last_tap=False):
                 if held[1] == 2:
                     lines.append(f"up {held[0]['x']} {held[0]['y']}")
                     held = None
-                    if key_after_last_tap and len(taps) == len([x for x in events if x["ev"] == "press"]):
+                    if key_after_last_tap and len(taps) == presses:
                         lines.append("key right")
                         carry -= FRAME
                         now += FRAME
@@ -238,18 +238,21 @@ class Child:
         print(f"  t {press['t']:7.3f}  tapped {target}", flush=True)
 
     def navigate(self, target, cycle):
-        for _ in range(2 * len(cycle) + 2):
+        """The arrows toward the target the shorter way round the list; things that move (a
+        rolling pin) can change their places in it, so after a round's worth of presses Right
+        alone goes on, which reaches every thing."""
+        n = len(cycle)
+        for pressed in range(4 * n + 4):
             on = self.desktop.highlight()
             if on == target:
                 return
-            if on in cycle and target in cycle:
-                right = (cycle.index(target) - cycle.index(on)) % len(cycle)
-                self.desktop.key("Right" if right <= len(cycle) - right else "Left")
-            else:
-                self.desktop.key("Right")  # the first key shows the highlight
-        if self.desktop.highlight() == target:
-            return
-        raise Failure(f"the arrows did not reach {target} (on {self.desktop.highlight()}; listed {cycle})")
+            key = "Right"  # the first key shows the highlight
+            if pressed < n and on in cycle and target in cycle:
+                right = (cycle.index(target) - cycle.index(on)) % n
+                key = "Right" if right <= n - right else "Left"
+            self.desktop.key(key)
+        if self.desktop.highlight() != target:
+            raise Failure(f"the arrows did not reach {target} (on {self.desktop.highlight()}; listed {cycle})")
 
     def step(self, wait, pick, seconds=10):
         """After `wait` s, taps what `pick(listed)` names, asking again until it names one."""
