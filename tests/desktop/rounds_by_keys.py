@@ -223,19 +223,26 @@ class Child:
         return self.sim.run(lines + probe, self.a.work / "no-store")
 
     def tap(self, target, cycle):
+        """Taps `target`; false when the input could not reach it (the list has changed since it
+        was asked: a pile's first shown block is another once more blocks have come up)."""
         since = len(self.desktop.events)
         if self.a.input == "keys":
-            self.navigate(target, cycle)
+            if not self.navigate(target, cycle):
+                return False
             self.desktop.key("Return")
         else:
-            self.desktop.wait_for(lambda e: e["ev"] == "highlight" and e["on"] == target, 4 * len(cycle) + 4,
-                                  f"the scan to reach {target}", since)
+            try:
+                self.desktop.wait_for(lambda e: e["ev"] == "highlight" and e["on"] == target,
+                                      2 * len(cycle) + 2, f"the scan to reach {target}", since)
+            except Failure:
+                return False
             self.desktop.key("space")
         press = self.desktop.wait_for(lambda e: e["ev"] == "press", 5, f"the press on {target}", since)
         if press["on"] != target:
             raise Failure(f"the press went to {press['on']}, not {target}")
         self.presses += 1
         print(f"  t {press['t']:7.3f}  tapped {target}", flush=True)
+        return True
 
     def navigate(self, target, cycle):
         """The arrows toward the target the shorter way round the list; things that move (a
@@ -245,27 +252,26 @@ class Child:
         for pressed in range(4 * n + 4):
             on = self.desktop.highlight()
             if on == target:
-                return
+                return True
             key = "Right"  # the first key shows the highlight
             if pressed < n and on in cycle and target in cycle:
                 right = (cycle.index(target) - cycle.index(on)) % n
                 key = "Right" if right <= n - right else "Left"
             self.desktop.key(key)
-        if self.desktop.highlight() != target:
-            raise Failure(f"the arrows did not reach {target} (on {self.desktop.highlight()}; listed {cycle})")
+        return self.desktop.highlight() == target
 
-    def step(self, wait, pick, seconds=10):
-        """After `wait` s, taps what `pick(listed)` names, asking again until it names one."""
+    def step(self, wait, pick, seconds=20):
+        """After `wait` s, taps what `pick(listed)` names, asking again until it names one the
+        input reaches."""
         self.desktop.sleep(wait)
         end = time.monotonic() + seconds
         while True:
             cycle = self.listed()
             target = pick(cycle)
-            if target:
-                self.tap(target, cycle)
+            if target and self.tap(target, cycle):
                 return target
             if time.monotonic() > end:
-                raise Failure(f"nothing to tap after {seconds} s (listed {cycle})")
+                raise Failure(f"nothing to tap after {seconds} s (listed {cycle}; wanted {target})")
             self.desktop.sleep(0.25)
 
     def answer(self, wait, *parts):
