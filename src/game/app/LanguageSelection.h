@@ -15,6 +15,8 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    /// The close button.
+    std::vector<const engine::Node*> waysOut() const override { return {closeButton}; }
 
 private:
     /// Adds a button of `image` with `tag` in a menu of its own at `pos`, scaled by `scale`.

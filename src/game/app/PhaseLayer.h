@@ -26,6 +26,8 @@ public:
     /// or null while nothing is asked for (the simulator's monkey plays rounds through it).
     virtual engine::Node* nextRightTap() const = 0;
     engine::Node* likelyTapTarget() const override { return nextRightTap(); }
+    /// The home button.
+    std::vector<const engine::Node*> waysOut() const override { return {m_homeButton}; }
 
     /// Ends the round for good as the phase starts to leave (home button, back key, next-phase
     /// arrow): the phase takes no touch, back key or home button any more; its timers and

@@ -64,8 +64,13 @@ void addMenuItems(const engine::Node* node, TapTargets& targets) {
 }
 } // namespace
 
+ScreenLayer* ScreenLayer::listingLayer() {
+    ScreenLayer* overlay = coveringOverlay(this, this);
+    return overlay ? overlay->listingLayer() : this;
+}
+
 TapTargets ScreenLayer::tapTargets() {
-    if (ScreenLayer* overlay = coveringOverlay(this, this)) return overlay->tapTargets();
+    if (ScreenLayer* lister = listingLayer(); lister != this) return lister->tapTargets();
     TapTargets targets;
     if (!shownOnScreen(this)) return targets;
     addMenuItems(this, targets);

@@ -46,8 +46,14 @@ public:
     /// menus in the layer (those catch-all buttons left out) and, while the layer takes touches,
     /// what its touch handler would take now (addTouchTargets).
     TapTargets tapTargets();
+    /// The layer whose list tapTargets gives: the open overlay that covers this one, or this.
+    ScreenLayer* listingLayer();
     /// The thing a child most likely wants to tap now, or null when the layer names none.
     virtual engine::Node* likelyTapTarget() const { return nullptr; }
+    /// The layer's buttons that leave it or its screen (home, back, close, the next-phase
+    /// arrow): the keyboard's highlight never lands on one by itself, only when a key or a scan
+    /// step moves it there, so a press meant for the next thing never leaves by accident.
+    virtual std::vector<const engine::Node*> waysOut() const { return {}; }
     /// A key or a step of the switch scan moved or pressed the highlight: a layer that times a
     /// player out counts from now.
     virtual void onHighlightMoved() {}

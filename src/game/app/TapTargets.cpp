@@ -15,12 +15,25 @@
 namespace game {
 
 void addTapTarget(TapTargets& targets, engine::Node* node) {
-    if (!shownOnScreen(node)) return;
+    if (showsInWindow(node)) targets.push_back({node, node->getWorldBoundingBox()});
+}
+
+bool showsInWindow(const engine::Node* node) {
+    if (!shownOnScreen(node)) return false;
     const engine::Rect box = node->getWorldBoundingBox();
-    if (box.size.width <= 0 || box.size.height <= 0) return;
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    if (!box.intersectsRect(engine::Rect(0, 0, window.width, window.height))) return;
-    targets.push_back({node, box});
+    return box.intersectsRect(engine::Rect(0, 0, window.width, window.height));
+}
+
+bool leadsAway(const engine::Node* node) {
+    if (!node) return false;
+    for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+        if (const auto* layer = dynamic_cast<const ScreenLayer*>(n)) {
+            const std::vector<const engine::Node*> ways = layer->waysOut();
+            if (std::find(ways.begin(), ways.end(), node) != ways.end()) return true;
+        }
+    return false;
 }
 
 bool shownOnScreen(const engine::Node* node) {
@@ -88,14 +101,19 @@ ScreenLayer* screenOnShow(engine::Scene* scene) {
 }
 } // namespace
 
-TapTargets tapTargetsOnShow(engine::Scene* scene) {
+ScreenLayer* listingLayerOnShow(engine::Scene* scene) {
     ScreenLayer* screen = screenOnShow(scene);
-    return screen ? screen->tapTargets() : TapTargets{};
+    return screen ? screen->listingLayer() : nullptr;
+}
+
+TapTargets tapTargetsOnShow(engine::Scene* scene) {
+    ScreenLayer* lister = listingLayerOnShow(scene);
+    return lister ? lister->tapTargets() : TapTargets{};
 }
 
 engine::Node* likelyTapTargetOnShow(engine::Scene* scene) {
-    ScreenLayer* screen = screenOnShow(scene);
-    return screen ? screen->likelyTapTarget() : nullptr;
+    ScreenLayer* lister = listingLayerOnShow(scene);
+    return lister ? lister->likelyTapTarget() : nullptr;
 }
 
 } // namespace game

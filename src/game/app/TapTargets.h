@@ -16,6 +16,8 @@ class Scene;
 
 namespace game {
 
+class ScreenLayer;
+
 /// One thing a tap would be taken by now: its node and its box in design (world) space.
 struct TapTarget {
     engine::RefPtr<engine::Node> node;
@@ -23,11 +25,15 @@ struct TapTarget {
 };
 using TapTargets = std::vector<TapTarget>;
 
-/// Adds `node` with its world box while it is shown, has an area and lies at least in part on
-/// the screen; otherwise nothing.
+/// Adds `node` with its world box while it shows in the window (showsInWindow); otherwise
+/// nothing.
 void addTapTarget(TapTargets& targets, engine::Node* node);
 /// True when `node` and every node above it is visible.
 bool shownOnScreen(const engine::Node* node);
+/// True while `node` is shown, has an area and lies at least in part in the window.
+bool showsInWindow(const engine::Node* node);
+/// True when a screen layer holding `node` names it among its ways out (ScreenLayer::waysOut).
+bool leadsAway(const engine::Node* node);
 /// Puts `targets` in reading order: rows from the top down, each row left to right, or right
 /// to left when `rightToLeft` (Arabic). Boxes whose middles are closer than half the shorter
 /// box's height are one row.
@@ -37,10 +43,13 @@ bool readsRightToLeft();
 /// A point of `targets[index]`'s box that lies in no other target's box (its middle when it
 /// can), so a touch there is taken by that thing alone; none when the box is covered whole.
 std::optional<engine::Vec2> tapPoint(const TapTargets& targets, size_t index);
-/// The list of the screen on show in `scene` (its first screen layer); empty while a transition
+/// The layer that lists what can be tapped in `scene`: the screen on show (its first screen
+/// layer) or the overlay that covers it; null while a transition runs or no screen is on show.
+ScreenLayer* listingLayerOnShow(engine::Scene* scene);
+/// The list of the screen on show in `scene` (listingLayerOnShow's); empty while a transition
 /// runs or no screen is on show.
 TapTargets tapTargetsOnShow(engine::Scene* scene);
-/// The thing the screen on show thinks a child most likely wants (the title's play button, a
+/// The thing the listing layer thinks a child most likely wants (the title's play button, a
 /// round's next right tap); null when it names none.
 engine::Node* likelyTapTargetOnShow(engine::Scene* scene);
 

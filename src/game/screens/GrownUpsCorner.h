@@ -25,6 +25,8 @@ public:
     static GrownUpsCorner* open(engine::Node* parent, std::function<void()> closed);
 
     bool init() override;
+    /// The close button.
+    std::vector<const engine::Node*> waysOut() const override { return {closeButton}; }
     /// Shows phase `phase`'s confirm button in place of its reset button (usable after a moment).
     void askReset(int phase);
     /// Clears phase `phase`'s record and shows the cleared row.

@@ -19,6 +19,8 @@ public:
     void onBackKey() override;
     /// The button of the phase played last (the first phase's before any).
     engine::Node* likelyTapTarget() const override;
+    /// The back button to the title screen.
+    std::vector<const engine::Node*> waysOut() const override { return {backButton}; }
 
     /// One of the three phase buttons, drawn by chance, wobbles once.
     void idel_effects();

@@ -29,6 +29,8 @@ public:
     /// The 30 s count from the last key or scan step: a player of the keys or the switch gets
     /// as long from their last move as a finger gets from the gate's opening.
     void onHighlightMoved() override;
+    /// The close button.
+    std::vector<const engine::Node*> waysOut() const override { return {closeButton}; }
 
     /// Digits of the answer; keys on the keypad.
     static constexpr int kAnswerDigits = 4;

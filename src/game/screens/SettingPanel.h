@@ -20,6 +20,8 @@ public:
     void keepNextButtonInView();
     /// Tap handler of all seven buttons, told apart by tag.
     void ActionOnSettingPanel(engine::Ref* button);
+    /// The phase arrows.
+    std::vector<const engine::Node*> waysOut() const override { return {prevButton, nextButton}; }
 
     /// Which placement ReAlignPanel uses: 1 corner (at creation), 0 phase.
     int cornerLayout = 1;
