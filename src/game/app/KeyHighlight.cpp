@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "game/app/KeyHighlight.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -76,6 +77,37 @@ size_t indexOf(const TapTargets& targets, const engine::Node* node) {
     return targets.size();
 }
 
+bool inScene(const engine::Node* node, const engine::Scene* scene) {
+    if (!node || !scene) return false;
+    const engine::Node* root = node;
+    while (root->getParent())
+        root = root->getParent();
+    return root == scene;
+}
+
+// True while `node` still shows in the window of `scene`: a thing that has left the list for a
+// moment (an animation, a shake), not one taken away or hidden.
+bool stillOnShow(const engine::Node* node, const engine::Scene* scene) {
+    return inScene(node, scene) && showsInWindow(node);
+}
+
+// True while `node` is on show or on its way there (shown and moving in, as a round's answers
+// rise from below the window).
+bool onItsWay(const engine::Node* node, const engine::Scene* scene) {
+    return inScene(node, scene) && shownOnScreen(node) &&
+           (showsInWindow(node) || node->getNumberOfRunningActions() > 0);
+}
+
+// The first target at or after `from` (going round) that is not a way out; targets.size() when
+// every one is.
+size_t firstStaying(const TapTargets& targets, size_t from) {
+    for (size_t k = 0; k < targets.size(); ++k) {
+        const size_t i = (from + k) % targets.size();
+        if (!leadsAway(targets[i].node.get())) return i;
+    }
+    return targets.size();
+}
+
 // The nearest target in direction (dx, dy) from `from`: distance along the direction, with
 // the sideways distance counted twice, so the thing straight above wins over one far aside;
 // `from` itself when nothing lies that way.
@@ -93,6 +125,28 @@ size_t nearestToward(const TapTargets& targets, size_t from, float dx, float dy)
     }
     return best;
 }
+
+// Where a key moves the highlight from `targets[at]`.
+size_t keyStep(const TapTargets& targets, size_t at, HighlightMove where) {
+    const size_t n = targets.size();
+    switch (where) {
+    case HighlightMove::Next:
+        return (at + 1) % n;
+    case HighlightMove::Previous:
+        return (at + n - 1) % n;
+    // Along a line the arrows follow the reading order (so that one arrow key reaches every
+    // thing); in Arabic the line runs right to left.
+    case HighlightMove::Left:
+        return readsRightToLeft() ? (at + 1) % n : (at + n - 1) % n;
+    case HighlightMove::Right:
+        return readsRightToLeft() ? (at + n - 1) % n : (at + 1) % n;
+    case HighlightMove::Up:
+        return nearestToward(targets, at, 0, 1);
+    case HighlightMove::Down:
+        return nearestToward(targets, at, 0, -1);
+    }
+    return at;
+}
 } // namespace
 
 KeyHighlight::KeyHighlight() = default;
@@ -100,41 +154,84 @@ KeyHighlight::~KeyHighlight() {
     reset();
 }
 
-size_t KeyHighlight::choose(const TapTargets& targets) {
+void KeyHighlight::settle(const TapTargets& targets, size_t index) {
+    m_current = targets[index].node;
+    m_index = index;
+    m_standingIn = false;
+}
+
+void KeyHighlight::changeLister(ScreenLayer* lister) {
+    if (m_lister && m_current) {
+        auto kept = std::find_if(m_stoodOn.begin(), m_stoodOn.end(),
+                                 [this](const auto& stood) { return stood.first.get() == m_lister.get(); });
+        if (kept == m_stoodOn.end()) kept = m_stoodOn.insert(m_stoodOn.end(), {m_lister, nullptr});
+        kept->second = m_current;
+    }
+    m_lister = lister;
+    m_current = nullptr;
+    m_index = 0;
+    m_standingIn = true;
+    m_likelyListed = nullptr;
+    // The button that opened an overlay is not used up by its press: it is where to come back.
+    m_pressed = nullptr;
+    for (const auto& [layer, node] : m_stoodOn)
+        if (layer.get() == lister) {
+            m_current = node;
+            m_standingIn = false;
+            // Coming back, the likely target is no news: the highlight goes back where it was.
+            m_likelyListed = lister->likelyTapTarget();
+        }
+}
+
+void KeyHighlight::follow(const TapTargets& targets, engine::Node* likely) {
+    const size_t n = targets.size();
     if (m_restartScan) {
+        // After a press the scan starts again from the first thing.
         m_restartScan = false;
-        return 0;
+        m_current = nullptr;
+        m_index = 0;
+        m_standingIn = true;
     }
-    // A scan goes from the first thing; only the keyboard's highlight is handed to the likely one.
-    if (m_scanOn) {
-        const size_t at = indexOf(targets, m_current.get());
-        return at < targets.size() ? at : std::min(m_index, targets.size() - 1);
-    }
-    engine::Scene* scene = runningScene();
-    engine::Node* likely = likelyTapTargetOnShow(scene);
     const size_t likelyAt = indexOf(targets, likely);
-    const bool likelyNew = likelyAt < targets.size() && likely != m_likelyListed.get();
-    m_likelyListed = likelyAt < targets.size() ? likely : nullptr;
-    if (likelyNew) return likelyAt;
-    const size_t at = indexOf(targets, m_current.get());
-    if (at < targets.size()) return at;
-    return std::min(m_index, targets.size() - 1);
+    const bool likelyNew = likelyAt < n && likely != m_likelyListed.get();
+    m_likelyListed = likelyAt < n ? likely : nullptr;
+    if (likelyNew) return settle(targets, likelyAt);
+    if (!m_standingIn) {
+        const size_t at = indexOf(targets, m_current.get());
+        if (at < n) {
+            m_index = at;
+            return;
+        }
+        // Away for a moment: the highlight waits on it. A thing a press used up is gone.
+        if (m_current.get() != m_pressed.get() && stillOnShow(m_current.get(), runningScene())) return;
+        m_standingIn = true;
+    }
+    standIn(targets, likely);
+}
+
+void KeyHighlight::standIn(const TapTargets& targets, engine::Node* likely) {
+    const size_t n = targets.size();
+    const size_t likelyAt = indexOf(targets, likely);
+    if (likelyAt < n) return settle(targets, likelyAt);
+    if (onItsWay(likely, runningScene())) {
+        m_current = likely; // a press waits for it
+        return;
+    }
+    if (indexOf(targets, m_current.get()) < n) return; // a stand-in already chosen stays
+    const size_t at = n ? firstStaying(targets, std::min(m_index, n - 1)) : 0;
+    m_current = at < n ? targets[at].node : nullptr;
 }
 
 void KeyHighlight::update() {
     if (!m_active) return;
     engine::Scene* scene = runningScene();
-    const TapTargets targets = tapTargetsOnShow(scene);
-    if (scene != m_scene) {
-        // A new screen: its ring, and the highlight starts again from its likely target.
-        forgetScreen();
-    }
-    if (targets.empty()) {
-        if (m_ring) m_ring->setTarget(nullptr);
-        return;
-    }
-    m_index = choose(targets);
-    m_current = targets[m_index].node;
+    // A new screen: its ring, and the highlight starts again.
+    if (scene != m_scene) forgetScreen();
+    ScreenLayer* lister = listingLayerOnShow(scene);
+    if (lister != m_lister.get()) changeLister(lister);
+    const TapTargets targets = lister ? lister->tapTargets() : TapTargets{};
+    // Only the keyboard's highlight is handed to the likely target; a scan goes in order.
+    follow(targets, lister && !m_scanOn ? lister->likelyTapTarget() : nullptr);
     if (!m_ring && scene && !dynamic_cast<engine::TransitionScene*>(scene)) {
         m_ring = HighlightRing::create();
         scene->addChild(m_ring.get(), INT_MAX);
@@ -148,36 +245,23 @@ void KeyHighlight::move(HighlightMove where) {
     m_active = true;
     update();
     // The first key shows the highlight where it starts.
-    if (!wasActive || !m_current) return;
+    if (!wasActive) return;
     const TapTargets targets = tapTargetsOnShow(runningScene());
-    const size_t at = indexOf(targets, m_current.get());
-    if (at >= targets.size()) return;
-    const size_t n = targets.size();
-    size_t to = at;
-    switch (where) {
-    case HighlightMove::Next:
-        to = (at + 1) % n;
-        break;
-    case HighlightMove::Previous:
-        to = (at + n - 1) % n;
-        break;
-    // Along a line the arrows follow the reading order (so that one arrow key reaches every
-    // thing); in Arabic the line runs right to left.
-    case HighlightMove::Left:
-        to = readsRightToLeft() ? (at + 1) % n : (at + n - 1) % n;
-        break;
-    case HighlightMove::Right:
-        to = readsRightToLeft() ? (at + n - 1) % n : (at + 1) % n;
-        break;
-    case HighlightMove::Up:
-        to = nearestToward(targets, at, 0, 1);
-        break;
-    case HighlightMove::Down:
-        to = nearestToward(targets, at, 0, -1);
-        break;
+    if (targets.empty()) return;
+    size_t at = indexOf(targets, m_current.get());
+    if (at < targets.size()) {
+        settle(targets, keyStep(targets, at, where));
+    } else if (stillOnShow(m_current.get(), runningScene())) {
+        // Away for a moment: the keys go on from where it stands in the list.
+        TapTargets from = targets;
+        at = std::min(m_index, from.size());
+        from.insert(from.begin() + static_cast<long>(at), {m_current, m_current->getWorldBoundingBox()});
+        const size_t to = indexOf(targets, from[keyStep(from, at, where)].node.get());
+        if (to < targets.size()) settle(targets, to);
+    } else {
+        // Nothing highlighted: a key puts the highlight on the thing at its place.
+        settle(targets, std::min(m_index, targets.size() - 1));
     }
-    m_index = to;
-    m_current = targets[to].node;
     if (m_ring) m_ring->setTarget(m_current.get());
     m_scanClock = 0;
     tellActivity();
@@ -205,8 +289,8 @@ void KeyHighlight::scan(float seconds) {
     const TapTargets targets = tapTargetsOnShow(scene);
     if (targets.empty()) return;
     const size_t at = indexOf(targets, m_current.get());
-    m_index = at < targets.size() ? (at + 1) % targets.size() : 0;
-    m_current = targets[m_index].node;
+    // From a thing away for a moment (or from nothing) the step is to the thing at its place.
+    settle(targets, at < targets.size() ? (at + 1) % targets.size() : std::min(m_index, targets.size() - 1));
     if (m_ring) m_ring->setTarget(m_current.get());
     tellActivity();
 }
@@ -236,13 +320,18 @@ std::optional<engine::Vec2> KeyHighlight::pressPoint() {
     m_active = true;
     update();
     const TapTargets targets = tapTargetsOnShow(runningScene());
+    // A highlighted thing that is not listed now (away for a moment, on its way) takes no press.
     const size_t at = indexOf(targets, m_current.get());
     std::optional<engine::Vec2> point = tapPoint(targets, at);
     tellActivity();
-    if (m_scanOn && point) {
-        // The scan starts again from the first thing once the tap has been taken.
-        m_restartScan = true;
-        m_scanClock = 0;
+    if (point) {
+        settle(targets, at);
+        m_pressed = m_current;
+        if (m_scanOn) {
+            // The scan starts again from the first thing once the tap has been taken.
+            m_restartScan = true;
+            m_scanClock = 0;
+        }
     }
     return point;
 }
@@ -254,6 +343,10 @@ void KeyHighlight::forgetScreen() {
     m_current = nullptr;
     m_likelyListed = nullptr;
     m_index = 0;
+    m_standingIn = true;
+    m_pressed = nullptr;
+    m_lister = nullptr;
+    m_stoodOn.clear();
 }
 
 void KeyHighlight::reset() {
