@@ -19,7 +19,8 @@ namespace game {
 
 /// A thick ring around its target's box: a dark band outside a light one, so it shows on a
 /// light and on a dark background alike. It draws in design space, whatever its target's
-/// parent does, and nothing while its target is not shown.
+/// parent does, and nothing while its target is not shown. A thing at the window's edge keeps
+/// all four sides of its ring: the ring is pulled in to the window there.
 class HighlightRing : public engine::Node {
 public:
     static HighlightRing* create() {
@@ -34,18 +35,26 @@ public:
 
     void draw(engine::DrawList& list, const engine::AffineTransform&, float) const override {
         if (!m_target || !shownOnScreen(m_target.get())) return;
-        const engine::Rect box = m_target->getWorldBoundingBox();
         constexpr float kLight = 6, kDark = 6, kGap = 2;
-        band(list, box, kGap, kLight, 1.0f, 0.85f, 0.0f); // bright yellow next to the thing
-        band(list, box, kGap + kLight, kDark, 0.05f, 0.05f, 0.15f);
+        const engine::Rect outer = inWindow(grown(m_target->getWorldBoundingBox(), kGap + kLight + kDark));
+        band(list, outer, kDark, 0.05f, 0.05f, 0.15f);
+        band(list, grown(outer, -kDark), kLight, 1.0f, 0.85f, 0.0f); // bright yellow next to the thing
     }
 
 private:
-    // Four flat quads of `width` around `box`, `out` points outside it.
-    static void band(engine::DrawList& list, const engine::Rect& box, float out, float width, float r,
-                     float g, float b) {
-        const float x0 = box.getMinX() - out - width, x1 = box.getMaxX() + out + width;
-        const float y0 = box.getMinY() - out - width, y1 = box.getMaxY() + out + width;
+    static engine::Rect grown(const engine::Rect& r, float by) {
+        return {r.getMinX() - by, r.getMinY() - by, r.size.width + 2 * by, r.size.height + 2 * by};
+    }
+    static engine::Rect inWindow(const engine::Rect& r) {
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        const float x0 = std::max(r.getMinX(), 0.0f), x1 = std::min(r.getMaxX(), window.width);
+        const float y0 = std::max(r.getMinY(), 0.0f), y1 = std::min(r.getMaxY(), window.height);
+        return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+    // Four flat quads of `width` along the inside of `rect`.
+    static void band(engine::DrawList& list, const engine::Rect& rect, float width, float r, float g,
+                     float b) {
+        const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
         const engine::Rect sides[4] = {
             {x0, y0, x1 - x0, width},                             // bottom
             {x0, y1 - width, x1 - x0, width},                     // top
