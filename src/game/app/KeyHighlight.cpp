@@ -296,7 +296,9 @@ void KeyHighlight::scan(float seconds) {
     if (m_scanClock + 1e-4f < m_scanStep) return;
     m_scanClock = 0;
     const TapTargets targets = tapTargetsOnShow(scene);
-    if (targets.empty()) return;
+    // While nothing but a way out is listed (a round's start, its animations after a tap) the
+    // scan waits, rather than leave the ring on the home button for the next press.
+    if (firstStaying(targets, 0) == targets.size()) return;
     const size_t at = indexOf(targets, m_current.get());
     // From a thing away for a moment (or from nothing) the step is to the thing at its place.
     settle(targets, at < targets.size() ? (at + 1) % targets.size() : std::min(m_index, targets.size() - 1));
