@@ -170,7 +170,10 @@ void KeyHighlight::settle(const TapTargets& targets, size_t index) {
 }
 
 void KeyHighlight::changeLister(ScreenLayer* lister) {
-    if (m_lister && m_current) {
+    engine::Scene* scene = runningScene();
+    // A closed overlay is let go of: nothing will list from it again.
+    std::erase_if(m_stoodOn, [scene](const auto& stood) { return !inScene(stood.first.get(), scene); });
+    if (m_lister && m_current && inScene(m_lister.get(), scene)) {
         auto kept = std::find_if(m_stoodOn.begin(), m_stoodOn.end(),
                                  [this](const auto& stood) { return stood.first.get() == m_lister.get(); });
         if (kept == m_stoodOn.end()) kept = m_stoodOn.insert(m_stoodOn.end(), {m_lister, nullptr});
