@@ -19,8 +19,9 @@ namespace game {
 
 /// A thick ring around its target's box: a dark band outside a light one, so it shows on a
 /// light and on a dark background alike. It draws in design space, whatever its target's
-/// parent does, and nothing while its target is not shown. A thing at the window's edge keeps
-/// all four sides of its ring: the ring is pulled in to the window there.
+/// parent does, and nothing while its target does not show in the window (an answer still
+/// rising from below it, waited for). A thing at the window's edge keeps all four sides of its
+/// ring: the ring is pulled in to the window there.
 class HighlightRing : public engine::Node {
 public:
     static HighlightRing* create() {
@@ -34,7 +35,7 @@ public:
     void describe(nlohmann::json& out) const override { out["target"] = m_target ? m_target->getName() : ""; }
 
     void draw(engine::DrawList& list, const engine::AffineTransform&, float) const override {
-        if (!m_target || !shownOnScreen(m_target.get())) return;
+        if (!m_target || !showsInWindow(m_target.get())) return;
         constexpr float kLight = 6, kDark = 6, kGap = 2;
         const engine::Rect outer = inWindow(grown(m_target->getWorldBoundingBox(), kGap + kLight + kDark));
         band(list, outer, kDark, 0.05f, 0.05f, 0.15f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/Node.h"
 #include "game/SimStart.h"
 #include "game/app/TapTargets.h"
@@ -46,11 +47,6 @@ void run(headless::Simulator& sim, const std::string& line) {
     ASSERT_TRUE(sim.runLine(line, &error)) << line << ": " << error;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Phase 1's first play with the keys: Enter throws, then Enter on each of the five fallen pins,
 // the highlight going on from pin to pin by itself.
 const std::vector<std::string> kPinsCounted = {
@@ -67,111 +63,148 @@ const std::vector<std::string> kPanelOpen = {
     "wait 3.5", "key tab", "tapnode settingsButton", "wait 1.1", "rand 0 0 0 0 0 0 0 0 0 0 0 0 0",
 };
 
+enum class Input { Keys, Scanning };
+
+// What the child sees of the highlight at the end.
+enum class Shown {
+    // The ring on a thing a press taps.
+    Listed,
+    // The ring on a thing on show but not listed now (away for a moment, coming in): a press waits.
+    Away,
+    // On a thing still coming into the window: no ring yet, a press waits.
+    OutOfSight,
+    // No highlight, no ring: a press taps nothing.
+    Nothing,
+};
+
 struct Case {
     const char* what;
     const char* start;
+    Input input;
     std::vector<std::string> lines;
-    const char* highlighted;       ///< "" for nothing
-    bool listed;                   ///< whether the highlighted thing is listed at the end
+    const char* highlighted; ///< "" for nothing
+    Shown shown;
     const char* screen;            ///< the screen still running at the end
     const char* written = nullptr; ///< a store key the lines must have written
-    bool scanning = false;
 };
+
+std::vector<std::string> with(std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
 
 const Case kCases[] = {
     {"the title starts on the play button",
      "Main_screen",
+     Input::Keys,
      {"wait 4", "key tab"},
      "playButton",
-     true,
+     Shown::Listed,
      "Main_screen"},
     {"the level screen starts on the level to play",
      "Level_screen",
+     Input::Keys,
      {"wait 2", "key tab"},
      "level1Button",
-     true,
+     Shown::Listed,
      "Level_screen"},
-    {"a round's start puts it on nothing while only the next-phase arrow and home are listed, so Enter stays",
+    {"a round's start, only the next-phase arrow and home listed: on nothing, and Enter stays",
      "Phase_1",
+     Input::Keys,
      {"wait 1", "key tab", "key enter", "wait 1.5"},
      "",
-     false,
+     Shown::Nothing,
      "Phase_1"},
-    {"... and on the board once it is listed",
+    {"... then on the board once it is listed",
      "Phase_1",
+     Input::Keys,
      {"wait 1", "key tab", "wait 2.5"},
      "helpBoard",
-     true,
+     Shown::Listed,
      "Phase_1"},
     {"Phase 3's start, only home listed: Enter stays",
      "Phase_3",
+     Input::Keys,
      {"wait 2", "key tab", "key enter", "wait 1"},
      "",
-     false,
+     Shown::Nothing,
      "Phase_3"},
-    {"a pile on its way is waited for", "Phase_2", {"wait 1", "key tab"}, "frontBlocks[3]", false, "Phase_2"},
-    {"after the last pin Enter waits for the rising answer, never the home button", "Phase_1",
-     kPinsCounted + std::vector<std::string>{"key enter", "wait 0.3", "key enter", "wait 0.1"}, "rightNumber",
-     false, "Phase_1"},
-    {"... and the Enter once it is up is the right answer", "Phase_1",
-     kPinsCounted + std::vector<std::string>{"key enter", "wait 1.5", "key enter", "wait 0.1"}, "rightNumber",
-     false, "Phase_1", "LearnPhase1_Rounds"},
-    {"the answers away for a wrong one's feedback keep the highlight", "Phase_2",
-     kPhase2Answers + std::vector<std::string>{"tapnode answerButtons[0]", "wait 0.5"}, "answerButtons[1]",
-     false, "Phase_2"},
-    {"... and it is on the same answer when they are back", "Phase_2",
-     kPhase2Answers + std::vector<std::string>{"tapnode answerButtons[0]", "wait 1.5"}, "answerButtons[1]",
-     true, "Phase_2"},
-    {"the gate starts on its first key, not on its close button", "Main_screen",
-     kPanelOpen + std::vector<std::string>{"tapnode shareButton"}, "keys[0]", true, "Main_screen"},
+    {"a pile coming in is waited for",
+     "Phase_2",
+     Input::Keys,
+     {"wait 1", "key tab"},
+     "frontBlocks[3]",
+     Shown::Away,
+     "Phase_2"},
+    {"after the last pin Enter waits for the rising answer, never the home button", "Phase_1", Input::Keys,
+     with(kPinsCounted, {"key enter", "wait 0.3", "key enter", "wait 0.1"}), "rightNumber", Shown::OutOfSight,
+     "Phase_1"},
+    {"... and the Enter once it is up is the right answer", "Phase_1", Input::Keys,
+     with(kPinsCounted, {"key enter", "wait 1.5", "key enter", "wait 0.1"}), "rightNumber", Shown::Away,
+     "Phase_1", "LearnPhase1_Rounds"},
+    {"the answers away for a wrong one's feedback keep the highlight", "Phase_2", Input::Keys,
+     with(kPhase2Answers, {"tapnode answerButtons[0]", "wait 0.5"}), "answerButtons[1]", Shown::Away,
+     "Phase_2"},
+    {"... and it is on the same answer when they are back", "Phase_2", Input::Keys,
+     with(kPhase2Answers, {"tapnode answerButtons[0]", "wait 1.5"}), "answerButtons[1]", Shown::Listed,
+     "Phase_2"},
+    {"the gate starts on its first key, not on its close button", "Main_screen", Input::Keys,
+     with(kPanelOpen, {"tapnode shareButton"}), "keys[0]", Shown::Listed, "Main_screen"},
     {"the language popup starts on a language",
      "Main_screen",
+     Input::Keys,
      {"wait 4", "key tab", "until languageButton", "key enter", "wait 1"},
      "languageButtons[0]",
-     true,
+     Shown::Listed,
      "Main_screen"},
     {"a closed overlay gives the highlight back to what opened it",
      "Main_screen",
+     Input::Keys,
      {"wait 4", "key tab", "until languageButton", "key enter", "wait 1", "key right", "tapnode closeButton",
       "wait 1.5"},
      "languageButton",
-     true,
+     Shown::Listed,
      "Main_screen"},
     {"scanning, the restart after a toy is taken waits rather than sit on home",
      "Phase_3",
+     Input::Scanning,
      {"wait 7.9", "rand 0", "wait 1.6", "until toyItems[3]", "switch", "frames 3"},
      "",
-     false,
-     "Phase_3",
-     nullptr,
-     true},
+     Shown::Nothing,
+     "Phase_3"},
     {"scanning waits while a round's start lists only the home button",
      "Phase_3",
+     Input::Scanning,
      {"wait 5"},
      "",
-     false,
-     "Phase_3",
-     nullptr,
-     true},
-    {"scanning, the answers away for a wrong one's feedback keep the ring", "Phase_2",
-     kPhase2Answers +
-         std::vector<std::string>{"until answerButtons[1]", "tapnode answerButtons[0]", "wait 0.5"},
-     "answerButtons[1]", false, "Phase_2", nullptr, true},
+     Shown::Nothing,
+     "Phase_3"},
+    {"scanning, the answers away for a wrong one's feedback keep the ring", "Phase_2", Input::Scanning,
+     with(kPhase2Answers, {"until answerButtons[1]", "tapnode answerButtons[0]", "wait 0.5"}),
+     "answerButtons[1]", Shown::Away, "Phase_2"},
 };
+
+Shown shownNow(headless::Simulator& sim) {
+    if (!sim.highlighted()) return Shown::Nothing;
+    if (listed(sim.highlighted())) return Shown::Listed;
+    const engine::Node* ring = sim.findNode("keyHighlight");
+    engine::DrawList quads;
+    if (ring) quads.visit(ring, engine::AffineTransform(), 1, false);
+    return quads.quads().empty() ? Shown::OutOfSight : Shown::Away;
+}
 
 TEST(HighlightByItself, GoesWhereAChildWouldWantIt) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         std::vector<std::pair<std::string, std::string>> sets;
-        if (c.scanning) sets.push_back({"SwitchScanning", "true"});
+        if (c.input == Input::Scanning) sets.push_back({"SwitchScanning", "true"});
         headless::Simulator sim(headless::Options{.sets = sets, .start = c.start});
         ASSERT_TRUE(zbtest::started(sim));
         for (const std::string& line : c.lines)
             ASSERT_NO_FATAL_FAILURE(run(sim, line));
         EXPECT_EQ(highlighted(sim), c.highlighted);
-        if (sim.highlighted()) {
-            EXPECT_EQ(listed(sim.highlighted()), c.listed);
-        }
+        EXPECT_EQ(static_cast<int>(shownNow(sim)), static_cast<int>(c.shown))
+            << "0 listed, 1 away, 2 out of sight, 3 nothing";
         EXPECT_EQ(engine::sceneDisplayName(sim.runningScene()), c.screen);
         if (c.written) {
             EXPECT_TRUE(written(sim, c.written)) << c.written;
