@@ -118,6 +118,19 @@ size_t firstStaying(const TapTargets& targets, size_t from) {
     return targets.size();
 }
 
+// The scan's step from `targets[at]`: the next thing in reading order that is not a way out;
+// past the last of them the ways out, in reading order, then the first thing again. After a
+// press the scan so goes over every useful thing before it comes to home or the next-phase
+// arrow, where a press a step late would leave the round.
+size_t scanStep(const TapTargets& targets, size_t at) {
+    std::vector<size_t> order;
+    for (const bool away : {false, true})
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (leadsAway(targets[i].node.get()) == away) order.push_back(i);
+    const auto here = std::find(order.begin(), order.end(), at);
+    return here == order.end() ? order.front() : order[(here - order.begin() + 1) % order.size()];
+}
+
 // The nearest target in direction (dx, dy) from `from`: distance along the direction, with
 // the sideways distance counted twice, so the thing straight above wins over one far aside;
 // `from` itself when nothing lies that way.
@@ -305,7 +318,8 @@ void KeyHighlight::scan(float seconds) {
     if (firstStaying(targets, 0) == targets.size()) return;
     const size_t at = indexOf(targets, m_current.get());
     // From a thing away for a moment (or from nothing) the step is to the thing at its place.
-    settle(targets, at < targets.size() ? (at + 1) % targets.size() : std::min(m_index, targets.size() - 1));
+    settle(targets, at < targets.size() ? scanStep(targets, at)
+                                        : firstStaying(targets, std::min(m_index, targets.size() - 1)));
     if (m_ring) m_ring->setTarget(m_current.get());
     tellActivity();
 }

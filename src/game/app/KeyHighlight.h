@@ -53,9 +53,9 @@ public:
     /// listed thing), the highlight shown first; none while nothing can be tapped.
     std::optional<engine::Vec2> pressPoint();
     /// One-switch scanning (SwitchScan), once a frame of `seconds`: while the child's setting is
-    /// on, the highlight shows from the start and steps to the next thing each step, ways out
-    /// included, but waits while nothing else is listed; after a press it starts again from the
-    /// first thing that is not a way out.
+    /// on, the highlight shows from the start and steps to the next thing each step: the things
+    /// in reading order, then the ways out, then round again; it waits while nothing but a way
+    /// out is listed; after a press it starts again from the first thing that is not a way out.
     void scan(float seconds);
     /// True when a press counts: always, except while scanning within kPressGapSeconds of the
     /// last press that counted.
