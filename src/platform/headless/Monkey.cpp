@@ -158,18 +158,29 @@ std::string boxText(const engine::Rect& box) {
     return buf;
 }
 
+// True when `node` is shown and belongs to the layer that lists what can be tapped now.
+bool shownOnTheListingLayer(const Simulator& sim, const engine::Node* node) {
+    const engine::Node* lister = game::listingLayerOnShow(sim.runningScene());
+    for (const engine::Node* n = node; n && lister; n = n->getParent())
+        if (n == lister) return game::shownOnScreen(node);
+    return false;
+}
+
 // The keys' rules. After a frame the highlight has followed the screen: it is on a thing the
-// screen lists now (an overlay lists alone, so a scan never steps under it), at a place a press
-// reaches. A held key's repeat leaves no press down.
+// screen lists now, at a place a press reaches, or waits on one of the listing layer's shown
+// things that is away from the list for a moment or still coming in, where a press taps
+// nothing (an overlay lists alone, so the highlight never stays under it). A held key's repeat
+// leaves no press down.
 std::string checkKeys(const Simulator& sim) {
     if (sim.lastWasKeyRepeat() && sim.keyPressDown()) return "a held key's repeat tapped again";
     const engine::Node* on = sim.highlighted();
     if (!on || !sim.lastRanFrame()) return "";
     const game::TapTargets list = game::tapTargetsOnShow(sim.runningScene());
-    if (list.empty()) return "";
     const size_t at = indexIn(list, on);
-    if (at == list.size())
-        return "the highlight is on '" + on->getName() + "', which the screen does not list";
+    if (at == list.size()) {
+        if (shownOnTheListingLayer(sim, on)) return "";
+        return "the highlight is on '" + on->getName() + "', which the screen does not list nor show";
+    }
     // A banner request that squashes the screen under half its height (the monkey asks for any
     // height; no real banner takes that much) brings things that wait far below it into view,
     // on top of each other.
