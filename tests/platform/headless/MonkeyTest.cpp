@@ -263,15 +263,19 @@ TEST_F(MonkeyTest, KeyRunsOverManySeedsBreakNoRule) {
         o.sets = c.sets;
         headless::Simulator sim(o);
         ASSERT_TRUE(sim.startup(nullptr));
-        // Each seed's monkey plays on from where the last one left the game.
+        // Each seed's monkey plays on from where the last one left the game. One that starts in
+        // a phase may play all its events in a stretch of steady play, where no key is held, so
+        // the held keys are counted over the seeds.
+        uint64_t keyRepeats = 0;
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(c.label) + ", seed " + std::to_string(seed));
             headless::Monkey monkey(sim, seed, headless::MonkeyInput::Keys);
             const headless::MonkeyReport report = monkey.run(500);
             ASSERT_TRUE(report.ok) << report.summary();
-            EXPECT_GT(report.keyRepeats, 0u) << report.summary();
+            keyRepeats += report.keyRepeats;
             EXPECT_EQ(report.switchPresses > 0, !c.sets.empty()) << report.summary();
         }
+        EXPECT_GT(keyRepeats, 0u) << c.label;
     }
 }
 
