@@ -229,7 +229,17 @@ class Child:
         if self.a.input == "keys":
             if not self.navigate(target, cycle):
                 return False
-            self.desktop.key("Return")
+            # The ring waits on a thing still on its way in (the title's play button as it
+            # arrives) and Enter takes nothing there: a child presses again a moment later.
+            end = time.monotonic() + 5
+            while True:
+                pressed = len(self.desktop.events)
+                self.desktop.key("Return")
+                if any(e["ev"] == "press" for e in self.desktop.events[pressed:]):
+                    break
+                if time.monotonic() > end or self.desktop.highlight() != target:
+                    return False
+                self.desktop.sleep(0.2)
         else:
             try:
                 self.desktop.wait_for(lambda e: e["ev"] == "highlight" and e["on"] == target,
