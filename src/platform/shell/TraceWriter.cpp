@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "platform/shell/TraceWriter.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace shell {
@@ -17,10 +17,14 @@ void tidyFloats(nlohmann::json& j) {
         if (!std::isfinite(d)) return;
         float f = static_cast<float>(d);
         if (static_cast<double>(f) != d) return;
+        // The fewest significant digits that read back as the same float: the correctly
+        // rounded decimal of that length is the shortest one (the page's C++ library has no
+        // std::to_chars for floats, so this works the same in every shell).
         char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-        if (ec != std::errc()) return;
-        *end = '\0';
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+            if (std::strtof(buf, nullptr) == f) break;
+        }
         j = std::strtod(buf, nullptr);
     } else if (j.is_structured()) {
         for (auto& v : j)
