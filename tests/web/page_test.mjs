@@ -1134,9 +1134,12 @@ function playedAsTapped(lines, args) {
   // The one thing a press does otherwise than a tap of the node's middle: it touches inside the
   // thing away from every other listed thing, so the debug line naming the touch's point differs.
   const touchPoint = (e) => e.ev === 'log' && /POSX\*/.test(e.text);
-  const byInput = events.filter((e) => e.ev !== 'key' && e.ev !== 'switch' && !touchPoint(e));
+  // The runtime's own lines about the keys: each key, the point a press touches, the ring
+  // going onto another thing.
+  const keyLine = (e) => ['key', 'switch', 'press', 'highlight'].includes(e.ev);
+  const byInput = events.filter((e) => !keyLine(e) && !touchPoint(e));
   const tappedAt = simulate(asTaps(lines, presses.map((e) => e.highlight)), args).events;
-  const tapped = tappedAt.filter((e) => !touchPoint(e));
+  const tapped = tappedAt.filter((e) => !keyLine(e) && !touchPoint(e));
   const differs = byInput.findIndex((e, i) => !isDeepStrictEqual(e, tapped[i]));
   assert.equal(differs, -1, `event ${differs}: ${JSON.stringify(byInput[differs])} where the taps gave ` +
                             JSON.stringify(tapped[differs]));
