@@ -25,6 +25,13 @@ struct Outline {
     static constexpr int kMaxBands = 4;
     Kind kind = Kind::Whole;
     std::array<Band, kMaxBands> bands{};
+    /// Inside each band, its opaque cores, stacked top to bottom: rectangles where every pixel
+    /// linear filtering can read from them is wholly opaque. Under a whole tint a sample there has
+    /// alpha exactly 1, so blending it would give the sample back: a core can be written with
+    /// blending off, and only the rest of its band blended.
+    static constexpr int kMaxCores = 3;
+    std::array<std::array<Band, kMaxCores>, kMaxBands> cores{};
+    std::array<uint8_t, kMaxBands> coreCount{};
     uint8_t size = 0;
 };
 
@@ -42,10 +49,18 @@ public:
     Outline outline(int height) const;
 
 private:
-    /// A row's first and last visible pixel.
+    /// A row's first and last visible pixel, and its longest run of opaque ones (none when
+    /// opaqueLast < opaqueFirst).
     struct Row {
         int y = 0, first = -1, last = -1;
+        int opaqueFirst = 0, opaqueLast = -1;
     };
+    /// The opaque run of each of a picture's `height` rows.
+    std::vector<std::pair<int, int>> opaqueRuns(int height) const;
+    /// The opaque cores between pixel columns `left` and `right` and rows `top` and `bottom`
+    /// (in pixels), top to bottom.
+    std::vector<Outline::Band> coresIn(const std::vector<std::pair<int, int>>& runs, int left, int right,
+                                       int top, int bottom) const;
     int m_width;
     std::vector<Row> m_rows; // the rows with a visible pixel, top to bottom
 };

@@ -124,3 +124,65 @@ TEST(Outline, ABorderedPictureIsItsBoxWidenedByWhatFilteringReaches) {
 }
 
 } // namespace
+
+// A core is written without blending: every pixel filtering reads from any sample in it (a
+// quarter pixel beyond its sides, as the rasteriser may round) must be wholly opaque, and the
+// cores lie inside their band, stacked.
+TEST(Outline, CoresReadOnlyOpaquePixels) {
+    struct Case {
+        const char* name;
+        Picture picture;
+        double minCorePart; // of the rectangle
+    };
+    auto cutCorners = [](int x, int y) -> unsigned char {
+        if (x == 0 || y == 0 || x == 51 || y == 47 || x + y < 9 || (51 - x) + (47 - y) < 9) return 0;
+        return x == 1 || y == 1 || x == 50 || y == 46 || x + y < 11 || (51 - x) + (47 - y) < 11 ? 120 : 255;
+    };
+    const std::vector<Case> cases = {
+        {"a soft rim",
+         picture(30, 24,
+                 [](int x, int y) {
+                     return static_cast<unsigned char>(std::min({x, y, 29 - x, 23 - y, 3}) * 85);
+                 }),
+         0.45},
+        {"two cut corners", picture(52, 48, cutCorners), 0.7},
+        {"opaque to its edges on two sides", picture(20, 20, [](int x, int) { return x < 15 ? 255 : 0; }),
+         0.6},
+        {"nowhere opaque", picture(20, 20, [](int x, int y) { return x > 2 && y > 2 ? 200 : 0; }), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture& p = c.picture;
+        const Outline o = outlineOf(p);
+        ASSERT_EQ(o.kind, Outline::Kind::Bands);
+        auto alpha = [&](int x, int y) {
+            return p
+                .rgba[(static_cast<size_t>(std::clamp(y, 0, p.h - 1)) * p.w + std::clamp(x, 0, p.w - 1)) * 4 +
+                      3];
+        };
+        double corePart = 0;
+        for (size_t i = 0; i < o.size; ++i)
+            for (size_t k = 0; k < o.coreCount[i]; ++k) {
+                const Outline::Band& core = o.cores[i][k];
+                const Outline::Band& band = o.bands[i];
+                EXPECT_TRUE(core.x0 >= band.x0 && core.x1 <= band.x1 && core.y0 >= band.y0 &&
+                            core.y1 <= band.y1);
+                if (k > 0) {
+                    EXPECT_GE(core.y0, o.cores[i][k - 1].y1);
+                }
+                corePart += (core.x1 - core.x0) * (core.y1 - core.y0);
+                for (double sy = core.y0 * p.h - 0.25; sy <= core.y1 * p.h + 0.25; sy += 0.125)
+                    for (double sx = core.x0 * p.w - 0.25; sx <= core.x1 * p.w + 0.25; sx += 0.125) {
+                        const int tx = static_cast<int>(std::floor(sx - 0.5)),
+                                  ty = static_cast<int>(std::floor(sy - 0.5));
+                        EXPECT_TRUE(alpha(tx, ty) == 255 && alpha(tx + 1, ty) == 255 &&
+                                    alpha(tx, ty + 1) == 255 && alpha(tx + 1, ty + 1) == 255)
+                            << "sample " << sx << "," << sy;
+                    }
+            }
+        EXPECT_GE(corePart, c.minCorePart);
+        if (c.minCorePart == 0) {
+            EXPECT_EQ(corePart, 0);
+        }
+    }
+}
