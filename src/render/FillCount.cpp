@@ -57,13 +57,23 @@ void FillCounter::setMapping(engine::Vec2 scale, engine::Vec2 offset, const engi
     m_clip = clip;
 }
 
-void FillCounter::add(const engine::Vec2 corners[4], bool blended) {
+double FillCounter::areaOf(const engine::Vec2 corners[4]) const {
     engine::Vec2 pixels[4];
     for (int i = 0; i < 4; ++i)
         pixels[i] = {corners[i].x * m_scale.x + m_offset.x, corners[i].y * m_scale.y + m_offset.y};
-    const double area = clippedArea(pixels, m_clip);
+    return clippedArea(pixels, m_clip);
+}
+
+void FillCounter::add(const engine::Vec2 corners[4], bool blended) {
+    const double area = areaOf(corners);
     m_fill.covered += area;
     if (blended) m_fill.blended += area;
+}
+
+void FillCounter::uncount(const engine::Vec2 corners[4]) {
+    const double area = areaOf(corners);
+    m_fill.covered -= area;
+    m_fill.blended -= area;
 }
 
 } // namespace render

@@ -25,11 +25,16 @@ public:
     void setMapping(engine::Vec2 scale, engine::Vec2 offset, const engine::Rect& clip);
     /// Counts a quad with corners in design space (BL, BR, TR, TL).
     void add(const engine::Vec2 corners[4], bool blended);
+    /// Takes back a blended quad's part that a quad drawn before it in the same place keeps it
+    /// from drawing (an opaque core under its band, where the band fails the depth test).
+    void uncount(const engine::Vec2 corners[4]);
     const Fill& fill() const { return m_fill; }
     /// Target pixels to a design unit, across and up.
     engine::Vec2 scale() const { return m_scale; }
 
 private:
+    /// The pixels of the target a quad covers.
+    double areaOf(const engine::Vec2 corners[4]) const;
     Fill m_fill;
     engine::Vec2 m_scale{1, 1}, m_offset{0, 0};
     engine::Rect m_clip{-1e9f, -1e9f, 2e9f, 2e9f};

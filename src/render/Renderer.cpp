@@ -34,9 +34,12 @@ constexpr unsigned long kCollectEvery = 120;
 constexpr size_t kMaxLabelTextures = 512;
 constexpr int kPageSize = 2048; // atlas pages are this many pixels on each side, where GL can
 constexpr int kBandRows = 64;   // pictures are decoded and uploaded this many rows at a time
+// Depths a frame hands out before it draws what it holds and clears its depth buffer: each a
+// whole step of a 16-bit buffer (a step of 2^-16 in window depth rounds to a level of its own).
+constexpr int kDepthLevels = 32000;
 
 const char* kVertexShader = R"(
-attribute vec2 a_pos;
+attribute vec3 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
 uniform vec4 u_projection;
@@ -45,7 +48,7 @@ varying vec4 v_color;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    gl_Position = vec4(a_pos * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_Position = vec4(a_pos.xy * u_projection.xy + u_projection.zw, a_pos.z, 1.0);
 }
 )";
 
@@ -244,6 +247,7 @@ void Renderer::deleteGLObjects() {
         ZB_GL(glDeleteTextures(1, &name));
     if (m_unbindTexel) ZB_GL(glDeleteTextures(1, &m_unbindTexel));
     if (m_fbo) ZB_GL(glDeleteFramebuffers(1, &m_fbo));
+    if (m_fboDepth) ZB_GL(glDeleteRenderbuffers(1, &m_fboDepth));
     if (m_vbo) ZB_GL(glDeleteBuffers(1, &m_vbo));
     if (m_ibo) ZB_GL(glDeleteBuffers(1, &m_ibo));
     if (m_program) ZB_GL(glDeleteProgram(m_program));
@@ -253,7 +257,7 @@ void Renderer::deleteGLObjects() {
 void Renderer::forgetGLObjects() {
     m_glReady = false;
     m_program = m_vbo = m_ibo = 0;
-    m_fbo = m_fboColor = m_unbindTexel = 0;
+    m_fbo = m_fboColor = m_fboDepth = m_unbindTexel = 0;
     m_fboW = m_fboH = 0;
     forgetBoundTexture();
     m_labels.clear();
@@ -671,13 +675,27 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, engine::Size design
     m_drawCalls = m_quads = 0;
     m_fill.begin();
     m_vertices.clear();
+    m_opaque.clear();
     m_batchTexture = 0;
     ZB_GL(glViewport(0, 0, targetWidth, targetHeight));
-    ZB_GL(glDisable(GL_DEPTH_TEST));
     ZB_GL(glDisable(GL_CULL_FACE));
     ZB_GL(glDisable(GL_SCISSOR_TEST));
     ZB_GL(glClearColor(0, 0, 0, clearAlpha));
-    ZB_GL(glClear(GL_COLOR_BUFFER_BIT));
+    GLint depthBits = 0;
+    ZB_GL(glGetIntegerv(GL_DEPTH_BITS, &depthBits));
+    m_depthOrder = m_opaqueCores && depthBits >= 16;
+    m_depthLevel = 0;
+    m_depth = 0;
+    if (m_depthOrder) {
+        ZB_GL(glEnable(GL_DEPTH_TEST));
+        ZB_GL(glDepthFunc(GL_LESS));
+        ZB_GL(glDepthMask(GL_TRUE));
+        ZB_GL(glClearDepthf(1.0f));
+        ZB_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    } else {
+        ZB_GL(glDisable(GL_DEPTH_TEST));
+        ZB_GL(glClear(GL_COLOR_BUFFER_BIT));
+    }
     ZB_GL(glUseProgram(m_program));
     if (design.width <= 0) design.width = static_cast<float>(targetWidth);
     if (design.height <= 0) design.height = static_cast<float>(targetHeight);
@@ -689,10 +707,10 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, engine::Size design
     ZB_GL(glEnableVertexAttribArray(0));
     ZB_GL(glEnableVertexAttribArray(1));
     ZB_GL(glEnableVertexAttribArray(2));
-    ZB_GL(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0)));
-    ZB_GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8)));
+    ZB_GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0)));
+    ZB_GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12)));
     ZB_GL(
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(20)));
     ZB_GL(glActiveTexture(GL_TEXTURE0));
     ZB_GL(glEnable(GL_BLEND));
     ZB_GL(glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
@@ -703,6 +721,8 @@ void Renderer::beginFrame(int targetWidth, int targetHeight, engine::Size design
 
 void Renderer::endFrame() {
     flush();
+    if (m_depthOrder) ZB_GL(glDisable(GL_DEPTH_TEST)), ZB_GL(glDepthMask(GL_TRUE));
+    m_depthOrder = false;
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
     m_lastFill = m_fill.fill();
@@ -711,9 +731,11 @@ void Renderer::endFrame() {
 }
 
 void Renderer::flush() {
+    flushOpaque();
     if (m_vertices.empty()) return;
     bindTexture(m_batchTexture);
     applyBlend(m_batchBlend);
+    if (m_depthOrder) ZB_GL(glDepthMask(GL_FALSE));
     // A fresh store each batch: the driver need not wait for the previous draw to finish
     // reading the old one.
     ZB_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
@@ -723,6 +745,49 @@ void Renderer::flush() {
     ++m_drawCalls;
     m_quads += quads;
     m_vertices.clear();
+}
+
+void Renderer::flushOpaque() {
+    if (m_opaque.empty()) return;
+    applyBlend(Blend::Opaque);
+    ZB_GL(glDepthMask(GL_TRUE));
+    // Texture by texture, the last drawn first: a pixel a later quad covers fails the depth test
+    // in the quads drawn after it, before its picture is sampled.
+    std::vector<unsigned> textures;
+    for (const OpaqueQuad& q : m_opaque)
+        if (std::find(textures.begin(), textures.end(), q.texture) == textures.end())
+            textures.push_back(q.texture);
+    std::vector<Vertex> vertices;
+    for (unsigned texture : textures) {
+        vertices.clear();
+        for (auto q = m_opaque.rbegin(); q != m_opaque.rend(); ++q)
+            if (q->texture == texture) vertices.insert(vertices.end(), q->corners, q->corners + 4);
+        bindTexture(texture);
+        for (size_t first = 0; first < vertices.size(); first += static_cast<size_t>(kMaxQuads) * 4) {
+            const size_t count = std::min(vertices.size() - first, static_cast<size_t>(kMaxQuads) * 4);
+            ZB_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
+                               vertices.data() + first, GL_STREAM_DRAW));
+            ZB_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT,
+                                 nullptr));
+            ++m_drawCalls;
+            m_quads += static_cast<int>(count / 4);
+        }
+    }
+    m_opaque.clear();
+}
+
+void Renderer::nextDepth() {
+    if (!m_depthOrder) return;
+    if (m_depthLevel == kDepthLevels) {
+        // Out of depths: what the frame holds is drawn, and the rest starts again in front of it.
+        flush();
+        ZB_GL(glDepthMask(GL_TRUE));
+        ZB_GL(glClear(GL_DEPTH_BUFFER_BIT));
+        m_depthLevel = 0;
+    }
+    ++m_depthLevel;
+    // Window depth 1 - level / 2^16: exact in a float, a level of its own in 16 bits or more.
+    m_depth = 1.0f - static_cast<float>(m_depthLevel) / 32768.0f;
 }
 
 void Renderer::applyBlend(Blend blend) {
@@ -748,37 +813,72 @@ void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4]
 void Renderer::quad(unsigned texture, Blend blend, const engine::Vec2 corners[4], const engine::Vec2 uv[4],
                     const Tint& tint) {
     if (tint.a <= 0.0f || texture == 0) return;
-    if (!m_vertices.empty() && (texture != m_batchTexture || blend != m_batchBlend)) flush();
-    if (m_vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) flush();
-    m_batchTexture = texture;
-    m_batchBlend = blend;
     // Premultiplied colour: the texture is premultiplied, so the tint must be too.
     uint8_t a = toByte(tint.a);
     uint8_t r = toByte(tint.r * tint.a), g = toByte(tint.g * tint.a), b = toByte(tint.b * tint.a);
     m_fill.add(corners, blend != Blend::Opaque);
+    const float z = m_depth;
+    if (m_depthOrder && blend == Blend::Opaque) {
+        // Drawn before the blended quads it is held with; the depth test keeps the order.
+        OpaqueQuad& o = m_opaque.emplace_back();
+        o.texture = texture;
+        for (int i = 0; i < 4; ++i)
+            o.corners[i] = {corners[i].x, corners[i].y, z, uv[i].x, uv[i].y, r, g, b, a};
+        return;
+    }
+    if (!m_vertices.empty() && (texture != m_batchTexture || blend != m_batchBlend)) flush();
+    if (m_vertices.size() >= static_cast<size_t>(kMaxQuads) * 4) flush();
+    m_batchTexture = texture;
+    m_batchBlend = blend;
     for (int i = 0; i < 4; ++i)
-        m_vertices.push_back({corners[i].x, corners[i].y, uv[i].x, uv[i].y, r, g, b, a});
+        m_vertices.push_back({corners[i].x, corners[i].y, z, uv[i].x, uv[i].y, r, g, b, a});
 }
 
 void Renderer::drawOutline(const Region& tex, Blend blend, const engine::DrawQuad& q) {
-    // Picture point (s, t) lies (s - u0) / (u1 - u0) of the way across the quad from its left
-    // side and (v1 - t) / (v1 - v0) of the way up from its bottom: BL shows (u0, v1).
-    const Tint tint{q.r, q.g, q.b, q.a};
-    auto across = [&](float s) { return (s - q.u0) / (q.u1 - q.u0); };
-    auto up = [&](float t) { return (q.v1 - t) / (q.v1 - q.v0); };
+    // A core is written without blending only under a whole tint: then its samples, alpha 1,
+    // blend to themselves.
+    const bool cores = m_depthOrder && blend == Blend::Alpha && toByte(q.a) == 255;
     for (size_t i = 0; i < tex.outline.size; ++i) {
         const Outline::Band& band = tex.outline.bands[i];
-        // The band's sides in the quad's own order: its left and bottom first.
-        float s0 = band.x0, s1 = band.x1, t0 = band.y1, t1 = band.y0;
-        if (across(s0) > across(s1)) std::swap(s0, s1);
-        if (up(t0) > up(t1)) std::swap(t0, t1);
-        const float a0 = across(s0), a1 = across(s1), b0 = up(t0), b1 = up(t1);
-        const engine::Vec2 corners[4] = {pointOnQuad(q.corners, a0, b0), pointOnQuad(q.corners, a1, b0),
-                                         pointOnQuad(q.corners, a1, b1), pointOnQuad(q.corners, a0, b1)};
-        const engine::Vec2 uv[4] = {
-            {tex.u(s0), tex.v(t0)}, {tex.u(s1), tex.v(t0)}, {tex.u(s1), tex.v(t1)}, {tex.u(s0), tex.v(t1)}};
-        quad(tex.name, blend, corners, uv, tint);
+        if (!cores || tex.outline.coreCount[i] == 0) {
+            drawPart(tex, blend, q, band);
+            continue;
+        }
+        // The cores write their depth, the picture's; the whole band, blended at the same
+        // depth, then fails the depth test over them and blends only what is around them.
+        for (size_t k = 0; k < tex.outline.coreCount[i]; ++k)
+            drawPart(tex, Blend::Opaque, q, tex.outline.cores[i][k]);
+        drawPart(tex, blend, q, band);
+        for (size_t k = 0; k < tex.outline.coreCount[i]; ++k) {
+            engine::Vec2 corners[4], uv[4];
+            placePart(tex, q, tex.outline.cores[i][k], corners, uv);
+            m_fill.uncount(corners);
+        }
     }
+}
+
+void Renderer::drawPart(const Region& tex, Blend blend, const engine::DrawQuad& q,
+                        const Outline::Band& part) {
+    engine::Vec2 corners[4], uv[4];
+    placePart(tex, q, part, corners, uv);
+    quad(tex.name, blend, corners, uv, {q.r, q.g, q.b, q.a});
+}
+
+void Renderer::placePart(const Region& tex, const engine::DrawQuad& q, const Outline::Band& part,
+                         engine::Vec2 corners[4], engine::Vec2 uv[4]) {
+    // Picture point (s, t) lies (s - u0) / (u1 - u0) of the way across the quad from its left
+    // side and (v1 - t) / (v1 - v0) of the way up from its bottom: BL shows (u0, v1).
+    auto across = [&](float s) { return (s - q.u0) / (q.u1 - q.u0); };
+    auto up = [&](float t) { return (q.v1 - t) / (q.v1 - q.v0); };
+    // The part's sides in the quad's own order: its left and bottom first.
+    float s0 = part.x0, s1 = part.x1, t0 = part.y1, t1 = part.y0;
+    if (across(s0) > across(s1)) std::swap(s0, s1);
+    if (up(t0) > up(t1)) std::swap(t0, t1);
+    const float a0 = across(s0), a1 = across(s1), b0 = up(t0), b1 = up(t1);
+    corners[0] = pointOnQuad(q.corners, a0, b0), corners[1] = pointOnQuad(q.corners, a1, b0);
+    corners[2] = pointOnQuad(q.corners, a1, b1), corners[3] = pointOnQuad(q.corners, a0, b1);
+    uv[0] = {tex.u(s0), tex.v(t0)}, uv[1] = {tex.u(s1), tex.v(t0)};
+    uv[2] = {tex.u(s1), tex.v(t1)}, uv[3] = {tex.u(s0), tex.v(t1)};
 }
 
 // --- scenes ---------------------------------------------------------------------------------
@@ -847,6 +947,7 @@ void Renderer::drawBands(const engine::Node* scene, const engine::Rect& area, en
     const Tint tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, fill->getDisplayedOpacity() / 255.0f};
     auto band = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         if (x1 <= x0 || y1 <= y0) return;
+        nextDepth();
         const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         quad(tex.name, blendFor(tex.opaque, tint.a, false), corners, u0, v0, u1, v1, tint);
     };
@@ -866,6 +967,7 @@ void Renderer::drawList() {
     const engine::Texture2D* lastTexture = nullptr;
     Region picture;
     for (const engine::DrawQuad& q : m_list.quads()) {
+        nextDepth();
         Region tex;
         if (q.text) {
             tex = labelTexture(*q.text, *q.font, q.fontSize);
@@ -937,6 +1039,11 @@ bool Renderer::paint(const std::vector<engine::Node*>& nodes, int width, int hei
         ZB_GL(glGenFramebuffers(1, &m_fbo));
         ZB_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_fbo));
         ZB_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboColor, 0));
+        // A depth buffer keeps the draw order while opaque cores are drawn apart (drawOutline).
+        if (!m_fboDepth) ZB_GL(glGenRenderbuffers(1, &m_fboDepth));
+        ZB_GL(glBindRenderbuffer(GL_RENDERBUFFER, m_fboDepth));
+        ZB_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height));
+        ZB_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_fboDepth));
         GLenum status = m_fboColor ? ZB_GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) : 0;
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             engine::log("render: off-screen target %dx%d is not usable (framebuffer status 0x%04x)", width,

@@ -78,13 +78,23 @@ public:
     /// Draws each picture shown whole as its outline (the default: render/Outline.h) or as its
     /// whole rectangle, as a check of the outlines draws it.
     void setTightShapes(bool on) { m_tightShapes = on; }
+    /// Writes the opaque cores of a band drawn under a whole tint with blending off, held with
+    /// the frame's other opaque quads and kept in order by a depth buffer where the target has
+    /// one (the default: render/Outline.h); or, as a check of the cores, draws every quad in
+    /// order with no depth buffer and blends whole bands.
+    void setOpaqueCores(bool on) { m_opaqueCores = on; }
     /// GPU memory of the textures this renderer made and has not deleted.
     TextureMemory textureMemory() const { return m_ledger.memory(); }
 
 private:
     struct Vertex {
-        float x, y, u, v;
+        float x, y, z, u, v;
         uint8_t r, g, b, a;
+    };
+    /// An opaque quad held until the blended quads around it are drawn.
+    struct OpaqueQuad {
+        unsigned texture;
+        Vertex corners[4];
     };
     struct Tint {
         float r, g, b, a; // 0..1, not yet premultiplied
@@ -117,7 +127,18 @@ private:
               const Tint& tint);
     /// Draws a picture's quad as its outline's bands, each a quad over a part that shows.
     void drawOutline(const Region& tex, Blend blend, const engine::DrawQuad& q);
+    /// Draws the part of a picture's quad that shows `part` of the picture (picture coordinates).
+    void drawPart(const Region& tex, Blend blend, const engine::DrawQuad& q, const Outline::Band& part);
+    /// The corners (world space) and texture coordinates of that part of the quad.
+    void placePart(const Region& tex, const engine::DrawQuad& q, const Outline::Band& part,
+                   engine::Vec2 corners[4], engine::Vec2 uv[4]);
+    /// Draws what the frame holds: its opaque quads, then the open batch.
     void flush();
+    /// Draws the opaque quads held, a batch a texture, with depth writes on.
+    void flushOpaque();
+    /// Moves the depth of the quads that follow (0 without depth order) in front of those before:
+    /// once for each quad of the draw list, whose parts share its depth.
+    void nextDepth();
     /// Sets GL's blending for `blend` unless it is set already.
     void applyBlend(Blend blend);
     Region textureFor(engine::Texture2D* texture);
@@ -175,6 +196,7 @@ private:
 
     ShaderSources m_shaders;
     bool m_tightShapes = true;
+    bool m_opaqueCores = true;
     bool m_glReady = false, m_glUsable = false;
     unsigned m_program = 0, m_vbo = 0, m_ibo = 0;
     int m_locProjection = -1;
@@ -183,6 +205,14 @@ private:
 
     engine::DrawList m_list;
     std::vector<Vertex> m_vertices;
+    /// With depth order (the target has a depth buffer, cores on), opaque quads are held in
+    /// m_opaque and drawn before the blended ones, each quad at a depth in front of those before
+    /// it: an opaque quad drawn early still hides an earlier blended one, which then fails the
+    /// depth test, and batches do not break where blending starts or stops.
+    bool m_depthOrder = false;
+    int m_depthLevel = 0;
+    float m_depth = 0;
+    std::vector<OpaqueQuad> m_opaque;
     unsigned m_batchTexture = 0;
     Blend m_batchBlend = Blend::Alpha;
     Blend m_glBlend = Blend::Alpha;
@@ -211,7 +241,7 @@ private:
     /// GL textures of label images, by font, size and text.
     std::unordered_map<std::string, LabelTexture> m_labels;
 
-    unsigned m_fbo = 0, m_fboColor = 0;
+    unsigned m_fbo = 0, m_fboColor = 0, m_fboDepth = 0;
     unsigned m_unbindTexel = 0; ///< one transparent texel for unbindDeletedTextures(), not counted
     int m_fboW = 0, m_fboH = 0;
 };

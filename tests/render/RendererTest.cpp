@@ -83,6 +83,12 @@ public:
             const int a = static_cast<int>(std::clamp(18.0 - d, 0.0, 1.0) * 255);
             return Rgba{(x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256, a};
         });
+        // Opaque inside, a soft rim three pixels wide, a colour of its own in every pixel.
+        writePicture(s_dir, "soft.png", 36, 30, [](int x, int y) {
+            const int rim = std::min({x, y, 35 - x, 29 - y});
+            return Rgba{(x * 29 + y * 13) % 256, (x * 7 + y * 41) % 256, (x * y * 3) % 256,
+                        std::min(255, rim * 80)};
+        });
         shell::setAllocatorForPictures(); // as in every process that draws
         ASSERT_TRUE(render::installOffscreenPainter());
         if (!render::textRenderer()) render::setTextRenderer(std::make_unique<render::SdlTextRenderer>());
@@ -264,7 +270,8 @@ TEST_F(RendererTest, QuadsOfOnePageShareADrawCall) {
          {"red.png", "blue.png", "red.png", "blue.png", "halves.png", "top.png"},
          2,
          3},
-        {"a picture too large for a page keeps its own texture", {"red.png", "wide.png", "blue.png"}, 0, 3},
+        // The opaque pictures of the page around it are drawn in one batch, before or after it.
+        {"a picture too large for a page keeps its own texture", {"red.png", "wide.png", "blue.png"}, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,14 +296,16 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
         unsigned char opacity;
         bool additive;
         Rgba centre;
-        double blended; // pixels: the blue one is opaque, so only the top picture can be
+        double covered, blended; // pixels of the top picture (the blue one is opaque)
     };
     const std::vector<Case> cases = {
-        {"an opaque picture", "red.png", 255, false, kRed, 0},
-        {"an opaque picture faded", "red.png", 128, false, {128, 0, 127, 255}, 400},
-        {"an opaque picture added", "red.png", 255, true, {255, 0, 255, 255}, 400},
-        // Drawn as its outline: its ten visible rows and what filtering reaches below them.
-        {"a picture with clear pixels (its opaque top half)", "top.png", 255, false, kWhite, 20 * 10.75},
+        {"an opaque picture", "red.png", 255, false, kRed, 400, 0},
+        {"an opaque picture faded", "red.png", 128, false, {128, 0, 127, 255}, 400, 400},
+        {"an opaque picture added", "red.png", 255, true, {255, 0, 255, 255}, 400, 400},
+        // Drawn as its outline, its ten visible rows and what filtering reaches below them, of
+        // which only the rows that filtering reaches the clear half from are blended.
+        {"a picture with clear pixels (its opaque top half)", "top.png", 255, false, kWhite, 20 * 10.75,
+         20 * 1.75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +316,7 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
         s->setAdditive(c.additive);
         auto px = shot();
         EXPECT_TRUE(near(at(px, 100, 80), c.centre, 1)) << at(px, 100, 80);
-        EXPECT_NEAR(renderer().getFill().covered, 400 + (c.blended > 0 ? c.blended : 400), 1e-3);
+        EXPECT_NEAR(renderer().getFill().covered, 400 + c.covered, 1e-3);
         EXPECT_NEAR(renderer().getFill().blended, c.blended, 1e-3);
     }
     // A colour layer over the whole target is opaque too; half of a sprite off the edge is not counted.
@@ -316,7 +325,7 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnWithoutBlendingAndCountedApart) {
     add("top.png", 0, 75);
     shot();
     EXPECT_NEAR(renderer().getFill().covered, kW * kH + 10 * 10.75, 1e-3);
-    EXPECT_NEAR(renderer().getFill().blended, 10 * 10.75, 1e-3);
+    EXPECT_NEAR(renderer().getFill().blended, 10 * 1.75, 1e-3);
 }
 
 TEST_F(RendererTest, PicturesDrawnThroughTheirOutlineShowTheirRectanglesPixels) {
@@ -360,6 +369,56 @@ TEST_F(RendererTest, PicturesDrawnThroughTheirOutlineShowTheirRectanglesPixels) 
         } else {
             EXPECT_EQ(tightFill.blended, wholeFill.blended);
         }
+    }
+}
+
+// A picture's opaque core is written with blending off and held until the blended quads around
+// it are drawn, a depth test keeping the order: overlapping pictures, each over the last, must
+// show the pixels of every quad blended in order, with fewer pixels blended and no more batches.
+TEST_F(RendererTest, OpaqueCoresShowThePixelsOfBlendingInOrder) {
+    struct Case {
+        const char* name;
+        float x, y, rotation;
+        unsigned char opacity;
+        bool cores; // drawn with its cores
+    };
+    const std::vector<Case> cases = {
+        {"as it is", 60, 50, 0, 255, true},
+        {"between pixels", 60.4f, 50.7f, 0, 255, true},
+        {"a quarter turn", 70.5f, 60, 90, 255, true},
+        {"faded (all blended)", 60, 50, 0, 200, false},
+        {"turned (drawn whole, blended)", 60, 50, 30, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->removeAllChildren();
+        add("halves.png", 100, 75)->setScale(5, 7.5f);
+        // Soft pictures and round ones on one page, each over the last.
+        for (int i = 0; i < 4; ++i) {
+            for (const char* file : {"soft.png", "round.png"}) {
+                engine::Sprite* s = add(file, c.x + 13.0f * i, c.y + 9.0f * i);
+                s->setRotation(c.rotation);
+                s->setOpacity(c.opacity);
+            }
+        }
+        renderer().setOpaqueCores(false);
+        const auto blended = shot();
+        const render::Fill blendedFill = renderer().getFill();
+        const int blendedCalls = renderer().getDrawCalls();
+        renderer().setOpaqueCores(true);
+        const auto cored = shot();
+        const render::Fill coredFill = renderer().getFill();
+        int worst = 0;
+        for (size_t i = 0; i < blended.size(); ++i)
+            worst = std::max(worst, std::abs(blended[i] - cored[i]));
+        EXPECT_EQ(worst, 0);
+        EXPECT_NEAR(coredFill.covered, blendedFill.covered, 1e-3);
+        if (c.cores) {
+            EXPECT_LT(coredFill.blended, blendedFill.blended - 4 * 400);
+        } else {
+            EXPECT_EQ(coredFill.blended, blendedFill.blended);
+        }
+        EXPECT_LE(renderer().getDrawCalls(), blendedCalls + 1);
     }
 }
 
