@@ -19,8 +19,9 @@ constexpr double kReach = 1.0 + kSlack;
 // What a band past the first must save, as a part of the rectangle, to pay for its triangles.
 constexpr double kBandCost = 0.04;
 // What an opaque core must cover, as a part of the rectangle, to pay for its two triangles and
-// for the band's pass over it.
-constexpr double kCoreCost = 0.04;
+// for the band's pass over it (measured on a software rasteriser: a block's two small cores of a
+// tenth each made it slower; its large one alone, much faster).
+constexpr double kCoreCost = 0.12;
 // Cuts between bands are tried at most this many places.
 constexpr int kCutPlaces = 128;
 

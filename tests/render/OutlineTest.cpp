@@ -145,7 +145,7 @@ TEST(Outline, CoresReadOnlyOpaquePixels) {
                      return static_cast<unsigned char>(std::min({x, y, 29 - x, 23 - y, 3}) * 85);
                  }),
          0.45},
-        {"two cut corners", picture(52, 48, cutCorners), 0.7},
+        {"two cut corners", picture(52, 48, cutCorners), 0.5},
         {"opaque to its edges on two sides", picture(20, 20, [](int x, int) { return x < 15 ? 255 : 0; }),
          0.6},
         {"nowhere opaque", picture(20, 20, [](int x, int y) { return x > 2 && y > 2 ? 200 : 0; }), 0},
