@@ -68,6 +68,18 @@ int paintFrame(bench::Player& p) {
     return r->getDrawCalls();
 }
 
+/// The pixels the same frame covers drawn as plain rectangles, every one blended: how pictures
+/// were drawn before outlines, opaque cores and opaque pictures without blending.
+double rectanglesCovered(bench::Player& p) {
+    render::Renderer* r = render::offscreenRenderer();
+    r->setTightShapes(false);
+    r->setOpaqueCores(false);
+    paintFrame(p);
+    r->setTightShapes(true);
+    r->setOpaqueCores(true);
+    return r->getFill().covered;
+}
+
 int draws(const std::string& what, double seconds) {
     bench::Player p(startScreen(what));
     long before = bench::residentKb();
@@ -77,6 +89,7 @@ int draws(const std::string& what, double seconds) {
     std::vector<int> calls;
     std::vector<int> quads;
     std::vector<render::Fill> fills;
+    std::vector<double> rectangles;
     // Every fifteenth frame: reading the picture back costs far more than drawing it.
     p.setAfterFrame([&] {
         if (engine::Director::getInstance()->getTotalFrames() % 15) return;
@@ -85,6 +98,7 @@ int draws(const std::string& what, double seconds) {
         calls.push_back(n);
         quads.push_back(render::offscreenRenderer()->getQuadCount());
         fills.push_back(render::offscreenRenderer()->getFill());
+        rectangles.push_back(rectanglesCovered(p));
     });
     if (!bench::playScreen(p, what, seconds)) return 2;
     p.setAfterFrame({});
@@ -97,7 +111,9 @@ int draws(const std::string& what, double seconds) {
     // The busiest moment: the frame that covered the most pixels (and apart, the most blended).
     auto byCovered = [](const render::Fill& a, const render::Fill& b) { return a.covered < b.covered; };
     auto byBlended = [](const render::Fill& a, const render::Fill& b) { return a.blended < b.blended; };
-    const render::Fill busiest = *std::max_element(fills.begin(), fills.end(), byCovered);
+    const auto busiestAt = std::max_element(fills.begin(), fills.end(), byCovered);
+    const render::Fill busiest = *busiestAt;
+    const double rectanglesBusiest = rectangles[static_cast<size_t>(busiestAt - fills.begin())];
     const double blendedMost = std::max_element(fills.begin(), fills.end(), byBlended)->blended;
     print({{"screen", startScreen(what)},
            {"samples", calls.size()},
@@ -109,6 +125,7 @@ int draws(const std::string& what, double seconds) {
            {"covered_px_busiest", busiest.covered},
            {"blended_px_busiest", busiest.blended},
            {"blended_px_max", blendedMost},
+           {"rectangles_px_busiest", rectanglesBusiest},
            {"peak_rss_kb", bench::peakResidentKb()}});
     return 0;
 }
