@@ -259,7 +259,9 @@ export async function launch({ env = {} } = {}) {
         await Promise.race([new Promise((r) => child.once('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
         if (child.exitCode === null) child.kill('SIGKILL');
       }
-      rmSync(profile, { recursive: true, force: true });
+      // The browser's helper processes can outlive it by a moment, still writing into the
+      // profile's cache: removing it is tried again for a second before it counts as failed.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
