@@ -58,7 +58,22 @@ function waitForLine(child, pattern, what, timeoutMs) {
 /** Serves `dir` on 127.0.0.1 with tools/web/serve.mjs; { url, answered, stop() }. `answered`
  *  holds every request the server answered, { method, path, status }, whoever asked (the page
  *  or its service worker). */
+const portsServed = new Set();
 export async function serve(dir, port = 0) {
+  // Each server is an origin new to the browser: one on a port an earlier server had would find
+  // that server's service worker, caches and storage in the browser's profile (the served page's
+  // worker answering for the tests' page), so such a port is given up for another.
+  for (;;) {
+    const server = await serveOnce(dir, port);
+    if (port !== 0 || !portsServed.has(server.port)) {
+      portsServed.add(server.port);
+      return server;
+    }
+    await server.stop();
+  }
+}
+
+async function serveOnce(dir, port) {
   const child = spawn(process.execPath, [join(repo, 'tools/web/serve.mjs'), dir, String(port), '--log'],
                       { stdio: ['ignore', 'pipe', 'pipe'] });
   const answered = [];
