@@ -194,12 +194,8 @@ void KeyHighlight::changeLister(ScreenLayer* lister) {
         kept->second = m_current;
     }
     m_lister = lister;
-    m_current = nullptr;
-    m_index = 0;
-    m_standingIn = true;
-    m_likelyListed = nullptr;
     // The button that opened an overlay is not used up by its press: it is where to come back.
-    m_pressed = nullptr;
+    standNowhere();
     for (const auto& [layer, node] : m_stoodOn)
         if (layer.get() == lister) {
             m_current = node;
@@ -369,13 +365,17 @@ void KeyHighlight::forgetScreen() {
     if (m_ring && m_ring->getParent()) m_ring->removeFromParent();
     m_ring = nullptr;
     m_scene = nullptr;
+    standNowhere();
+    m_lister = nullptr;
+    m_stoodOn.clear();
+}
+
+void KeyHighlight::standNowhere() {
     m_current = nullptr;
     m_likelyListed = nullptr;
     m_index = 0;
     m_standingIn = true;
     m_pressed = nullptr;
-    m_lister = nullptr;
-    m_stoodOn.clear();
 }
 
 void KeyHighlight::reset() {

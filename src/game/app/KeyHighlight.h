@@ -70,6 +70,9 @@ public:
 private:
     /// Lets go of the screen's ring and where the highlight stood on it.
     void forgetScreen();
+    /// The highlight on nothing yet, as on a list never seen: no thing, no press, the first
+    /// place.
+    void standNowhere();
     /// A new layer lists (an overlay opened or closed): where the highlight stood on the last
     /// one is kept, and it goes back to where it stood on this one, if it stood on it before.
     void changeLister(ScreenLayer* lister);
